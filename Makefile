@@ -1,0 +1,45 @@
+# Lading: `make demo` and `make test` set up a fresh Debian machine, build and run.
+# Build folders: build/native (tools and unit tests, sanitizers), build/win32 (engine,
+# uninstaller, Windows tests), build/fuzz (libFuzzer targets), build/release (lading tool).
+JOBS ?= $(shell nproc)
+ROOT := $(abspath .)
+
+.PHONY: all bootstrap build native win32 fuzz release test demo bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap native win32 fuzz
+
+native:
+	@cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DLADING_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
+	@cmake --build build/native -j $(JOBS) -- --no-print-directory -s
+
+win32:
+	@cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/i686-w64-mingw32.cmake \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build/win32 -j $(JOBS) -- --no-print-directory -s
+
+fuzz:
+	@cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLADING_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) -- --no-print-directory -s
+
+release:
+	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build/release -j $(JOBS) -- --no-print-directory -s
+
+test: build
+	@scripts/run-tests
+
+demo: bootstrap native win32 release
+	@scripts/demo
+
+bench: bootstrap win32 release
+	@scripts/bench
+
+clean:
+	rm -rf build/native build/win32 build/fuzz build/release build/wine

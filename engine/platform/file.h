@@ -1,0 +1,41 @@
+// The file layer: every file the engine touches goes through these helpers, so that a read
+// or write is either complete or reported, and tests can substitute failures.
+#pragma once
+
+#include "platform/types.h"
+
+namespace lading {
+
+using FileHandle = void*;
+// Same value as Windows' INVALID_HANDLE_VALUE, so handles pass through unchanged.
+inline FileHandle InvalidFile() { return reinterpret_cast<FileHandle>(static_cast<intptr_t>(-1)); }
+inline bool IsValidFile(FileHandle h) { return h != InvalidFile() && h != nullptr; }
+
+enum class OpenMode : u8 {
+  ReadShared = 1,      // read; others may read
+  WriteExclusive = 2,  // write; no sharing; the file must exist
+  ReadWriteShared = 3  // read and write; others may read; the file must exist
+};
+
+enum class WriteResult : u8 { Written = 0, Failed = 1, Short = 2 /* disk full */ };
+
+FileHandle OpenExistingFile(const char* path, OpenMode mode);
+// Creates or truncates; write access; no sharing.
+FileHandle CreateFileForWrite(const char* path);
+// True only when all `count` bytes were read.
+bool ReadExact(FileHandle file, void* buffer, u32 count);
+// Reads up to `count` bytes; returns the number read, or -1 on failure.
+i32 ReadSome(FileHandle file, void* buffer, u32 count);
+WriteResult WriteAll(FileHandle file, const void* buffer, u32 count);
+bool SeekFile(FileHandle file, u32 offset);
+// Current read position, or 0xFFFFFFFF on failure.
+u32 FilePosition(FileHandle file);
+// Size in bytes, or 0xFFFFFFFF on failure.
+u32 FileSize(FileHandle file);
+// Closes and invalidates the handle; false when closing reported an error (for a written
+// file that means its data may not have reached the disk). Closing an invalid handle is true.
+bool CloseFile(FileHandle* file);
+bool FileExists(const char* path);
+bool IsExistingFolder(const char* path);
+
+}  // namespace lading

@@ -1,0 +1,106 @@
+// InstallState: the one process-wide record of a run. Each group of members belongs to the
+// subsystem named beside it; only that subsystem writes them. Window and module handles are
+// kept as plain pointers so the portable logic builds without <windows.h>.
+#pragma once
+
+#include "platform/file.h"
+#include "platform/types.h"
+
+namespace lading {
+
+constexpr u32 kMaxLanguages = 16;
+
+struct InstallState {
+  // --- startup: command line, identity of this process, Windows version ---
+  char* sourcePath;          // 260 bytes: the setup file the package is read from
+  u32 instanceHash;          // NameHash of this program's own path
+  void* instance;            // HINSTANCE
+  u32 osClass;               // one PlatformBits value
+  bool ntFamily;
+  bool isNT4;
+  void* richEditModule;      // HMODULE
+  bool richEdit20;
+  i32 screenWidth;
+  i32 screenHeight;
+  bool skipIfInstalled;      // /A
+  i32 resumeLanguage;        // /B<n>: language + 1 of an after-restart continuation
+  bool deleteSelf;           // /DEL
+  bool forceRegister;        // /F
+  bool launchApplication;    // cleared by /N
+  bool ignoreDataErrors;     // /R
+  i32 restartNeeded;         // 0, 1, or 16 when the user accepted the restart
+  bool installAborted;
+  i32 outcomeCode;           // OutcomeCode: 0, a section-7 message index, or 1000
+  u32 systemErrorCode;       // beside outcome 1000
+
+  // --- shared path buffers allocated by Initialise ---
+  char* packagePath;         // 260
+  char* installFolder;       // 260
+  char* workPath;            // 520
+  char* scratchPath;         // 260
+  char* currentFilePath;     // 260
+  char* uninstallerPath;     // 260
+  char* uninstallerFolder;   // 260
+
+  // --- package: records kept for the whole run ---
+  u8* settings;
+  u32 settingsSize;
+  const u8* pageLayouts[13]; // references into settings, null when absent
+  u8* pageBitmaps;
+  u32 pageBitmapsSize;
+  u8* backgroundBitmap;
+  u32 backgroundBitmapSize;
+  u8* backgroundTitle;
+  u32 backgroundTitleSize;
+  u8* titleStyle;
+  u32 titleStyleSize;
+  u8* uninstallerImage;
+  u32 uninstallerSize;
+  u8* languageRecords[kMaxLanguages];
+  u32 languageRecordSizes[kMaxLanguages];
+  u8* fileTables[kMaxLanguages];
+  u32 fileTableSizes[kMaxLanguages];
+  char* languageFolders[kMaxLanguages];
+  u8* iniEntries[kMaxLanguages];
+  u32 iniEntrySizes[kMaxLanguages];
+  u8* registryEntries[kMaxLanguages];
+  u32 registryEntrySizes[kMaxLanguages];
+  u8* fileEdits[kMaxLanguages];
+  u32 fileEditSizes[kMaxLanguages];
+  u8* uninstallData[kMaxLanguages];
+  u32 uninstallDataSizes[kMaxLanguages];
+  u32 languageCount;
+  bool singlePagePackage;
+  u16 forcedPage;            // 0xFFFF when there is no forced page
+  u8* packageWindow;         // the search window of FindPackage, kept until FreePackage
+
+  // --- current language ---
+  i32 currentLanguage;       // -1 until a language is selected
+  u8* currentRecord;
+  u32 currentRecordSize;
+  u8* firstEntry;
+  u32 entryCount;
+
+  // --- payload stream ---
+  FileHandle sourceFile;
+  u32 volumeIndex;
+  u32 payloadStart;          // offset of the payload's u32 size field in the setup file
+  u32 payloadDataStart;      // payloadStart + 4: payload offset 0
+  u32 volumeSize;
+  u32 volumeBase;
+  u32 volumeRemaining;
+  i32 pumpBudget;
+  u32 dataErrorCode;
+
+  // --- windows ---
+  void* mainWindow;          // HWND
+  void* wizardFrame;         // HWND
+  i32 pageResult;
+};
+
+extern InstallState gState;
+
+// Puts the record into its start state: every handle invalid, every pointer null.
+void ResetInstallState(InstallState* state);
+
+}  // namespace lading

@@ -1,0 +1,21 @@
+// Helpers shared by the Windows tests: paths of the programs beside the test executable,
+// and starting a program and waiting for its exit code.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace lading_test {
+
+// Folder of the running test executable, with a trailing backslash.
+std::string ProgramFolder();
+
+// Runs `commandLine` (program path first), waits at most `timeoutMs`, returns the exit code;
+// on a time-out the process is killed and 0xDEADBEEF is returned.
+DWORD RunAndWait(const std::string& commandLine, DWORD timeoutMs = 30000);
+
+// A fresh empty folder under the temporary folder, unique per call.
+std::string MakeTempFolder(const char* tag);
+
+}  // namespace lading_test
