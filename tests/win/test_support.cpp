@@ -9,15 +9,20 @@ std::string ProgramFolder() {
   return s.substr(0, s.find_last_of('\\') + 1);
 }
 
-DWORD RunAndWait(const std::string& commandLine, DWORD timeoutMs) {
+bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* process) {
   STARTUPINFOA si = {};
   si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
+  *process = {};
   std::string mutableLine = commandLine;
-  if (!CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return 0xBADBADu;
+  return CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &si, process) != 0;
+}
+
+namespace {
+
+DWORD Finish(PROCESS_INFORMATION& pi, bool ended) {
   DWORD code = 0xDEADBEEFu;
-  if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+  if (ended) {
     GetExitCodeProcess(pi.hProcess, &code);
   } else {
     TerminateProcess(pi.hProcess, 0xDEADBEEFu);
@@ -26,6 +31,31 @@ DWORD RunAndWait(const std::string& commandLine, DWORD timeoutMs) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return code;
+}
+
+}  // namespace
+
+DWORD RunAndWait(const std::string& commandLine, DWORD timeoutMs) {
+  PROCESS_INFORMATION pi;
+  if (!StartProcess(commandLine, &pi)) return 0xBADBADu;
+  return Finish(pi, WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0);
+}
+
+DWORD RunPumpingMessages(const std::string& commandLine, DWORD timeoutMs) {
+  PROCESS_INFORMATION pi;
+  if (!StartProcess(commandLine, &pi)) return 0xBADBADu;
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= timeoutMs) return Finish(pi, false);
+    DWORD r = MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) return Finish(pi, true);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
 }
 
 std::string MakeTempFolder(const char* tag) {

@@ -15,6 +15,13 @@ std::string ProgramFolder();
 // on a time-out the process is killed and 0xDEADBEEF is returned.
 DWORD RunAndWait(const std::string& commandLine, DWORD timeoutMs = 30000);
 
+// Starts `commandLine` without waiting; the caller closes both handles.
+bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* process);
+
+// Like RunAndWait, but processes this thread's window messages while waiting, for programs
+// that send messages to windows of the test process.
+DWORD RunPumpingMessages(const std::string& commandLine, DWORD timeoutMs = 30000);
+
 // A fresh empty folder under the temporary folder, unique per call.
 std::string MakeTempFolder(const char* tag);
 

@@ -1,0 +1,17 @@
+// The setup program's switches: /A /B<n> /DEL /F /N /R /S <path> /V, any case, "-" or "/".
+#pragma once
+
+#include "platform/types.h"
+#include "startup/install_state.h"
+
+namespace lading {
+
+// Fills the switch members of `state` from the text Windows passes after the program name.
+// Never fails; parsing stops at the first token that is not a switch.
+void ParseCommandLine(InstallState* state, const char* text);
+
+// Reads one argument (quoted, or up to the next blank) into `buffer`, storing at most
+// capacity - 1 characters and always terminating it; returns the position after it.
+const char* ReadQuotedArgument(const char* text, char* buffer, u32 capacity);
+
+}  // namespace lading

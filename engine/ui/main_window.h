@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lading {
+
+constexpr char kMainWindowClass[] = "RavloClass";
+// The single-instance question a second setup program sends to the first one's main window.
+constexpr unsigned kInstanceQuery = 0x8001;  // WM_APP + 1, wParam 1, lParam 2
+
+// Registers the main window's class; false when Windows refuses.
+bool RegisterMainWindowClass(void* instance);
+
+}  // namespace lading
