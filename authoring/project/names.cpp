@@ -1,0 +1,128 @@
+#include "project/names.h"
+
+#include <utility>
+
+namespace lading::authoring {
+namespace {
+
+struct Named {
+  const char* name;
+  uint32_t value;
+};
+
+const Named kRoots[] = {{"HKCR", 0}, {"HKEY_CLASSES_ROOT", 0}, {"HKCU", 1}, {"HKEY_CURRENT_USER", 1},
+                        {"HKLM", 2}, {"HKEY_LOCAL_MACHINE", 2}, {"HKU", 3}, {"HKEY_USERS", 3}};
+
+const Named kPages[] = {{"welcome", 0}, {"information", 1}, {"licence", 2}, {"license", 2},
+                        {"folder", 3},  {"confirm", 4},     {"progress", 5}, {"finish", 6},
+                        {"language", 10}};
+
+const Named kDestinations[] = {{"install", 0}, {"windows", 1},  {"shared-system", 2},
+                               {"fonts", 3},   {"install-flat", 4}, {"desktop", 5},
+                               {"common-desktop", 6}, {"temp", 7}, {"custom", 8},
+                               {"documents", 9}, {"appdata", 10}};
+
+struct NamedFlag {
+  const char* name;
+  FlagBits bits;
+};
+
+const NamedFlag kFlags[] = {
+    {"replace-at-once", {kReplaceAtOnce, 0}},  {"check-version", {kCheckVersion, 0}},
+    {"check-language", {kCheckLanguage, 0}},   {"system-component", {kSystemComponent, 0}},
+    {"external", {kExternalFile, 0}},          {"only-if-absent", {kOnlyIfAbsent, 0}},
+    {"no-uninstall", {kNoUninstall, 0}},       {"source-resident", {kSourceResident, 0}},
+    {"shared", {kSharedFile, 0}},              {"screen-saver", {kScreenSaver, 0}},
+    {"self-register", {kSelfRegister, 0}},     {"registry-import", {kSelfRegister, kRegistryFileImport}},
+    {"type-library", {kSelfRegister, kTypeLibrary}},
+};
+
+const Named kPlatforms[] = {{"win95", 0x2000}, {"win98", 0x4000},  {"winme", 0x8000},
+                            {"nt4", 0x10000},  {"win2000", 0x20000}, {"winxp", 0x40000}};
+
+template <size_t N>
+std::optional<uint32_t> Find(const Named (&table)[N], const std::string& name, bool ignoreCase) {
+  for (const Named& n : table) {
+    std::string a = n.name, b = name;
+    if (ignoreCase)
+      for (auto* s : {&a, &b})
+        for (char& c : *s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (a == b) return n.value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<uint32_t> RegistryRootIndex(const std::string& name) { return Find(kRoots, name, true); }
+
+std::optional<Compression> CompressionByName(const std::string& name) {
+  if (name == "zlib") return Compression::Zlib;
+  if (name == "bzip2") return Compression::Bzip2;
+  if (name == "smallest") return Compression::Smallest;
+  return std::nullopt;
+}
+
+std::optional<uint8_t> PageIdByName(const std::string& name) {
+  auto v = Find(kPages, name, false);
+  if (!v) return std::nullopt;
+  return static_cast<uint8_t>(*v);
+}
+
+std::string PageName(uint8_t id) {
+  for (const Named& n : kPages)
+    if (n.value == id) return n.name;
+  return "page " + std::to_string(id);
+}
+
+std::optional<uint32_t> DestinationKindByName(const std::string& name) {
+  return Find(kDestinations, name, false);
+}
+
+std::string DestinationName(uint32_t kind) {
+  for (const Named& n : kDestinations)
+    if (n.value == kind) return n.name;
+  return "kind " + std::to_string(kind);
+}
+
+std::string DestinationNames() {
+  std::string all;
+  for (const Named& n : kDestinations) all += (all.empty() ? "" : ", ") + std::string(n.name);
+  return all;
+}
+
+std::optional<FlagBits> FileFlagByName(const std::string& name) {
+  for (const NamedFlag& f : kFlags)
+    if (name == f.name) return f.bits;
+  return std::nullopt;
+}
+
+std::string FileFlagNames() {
+  std::string all;
+  for (const NamedFlag& f : kFlags) all += (all.empty() ? "" : ", ") + std::string(f.name);
+  return all;
+}
+
+std::string DescribeFileFlags(uint32_t flags, uint32_t fileOptions) {
+  std::string out;
+  auto add = [&](const std::string& s) { out += (out.empty() ? "" : ",") + s; };
+  for (const NamedFlag& f : kFlags) {
+    if (f.bits.fileOptions) continue;
+    if (flags & f.bits.flags) add(f.name);
+  }
+  if (flags & kHasFileTimes) add("times");
+  if (flags & kFolderEntry) add("folder");
+  if (flags & kDownload) add("download");
+  if (fileOptions & kRegistryFileImport) add("registry-import");
+  if (fileOptions & kTypeLibrary) add("type-library");
+  if (fileOptions & kReadOnlyAfterInstall) add("read-only");
+  if ((flags & kAllPlatformBits) != kAllPlatformBits) {
+    for (const Named& p : kPlatforms)
+      if (flags & p.value) add(p.name);
+  }
+  return out;
+}
+
+std::optional<uint32_t> PlatformBitByName(const std::string& name) { return Find(kPlatforms, name, false); }
+
+}  // namespace lading::authoring

@@ -1,0 +1,90 @@
+// What a project file describes, in the terms of the package: the authoring tool reads a
+// TOML file into this model, checks it, and the package writer serialises it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lading::authoring {
+
+enum class Compression { Zlib, Bzip2, Smallest };
+
+// One registry location: root index 0 HKCR, 1 HKCU, 2 HKLM, 3 HKU.
+struct RegistryPlace {
+  uint32_t root = 2;
+  std::string key;
+  std::string value;  // empty: the key's default value
+};
+
+struct IniPlace {
+  std::string file, section, key;
+};
+
+struct FileSpec {
+  std::string sourcePath;      // absolute path on the build machine
+  std::string packageName;     // string 0: name or path relative to the destination base
+  uint32_t destinationKind = 0;
+  uint32_t flags = 0;          // FileEntry flags, platform bits included
+  uint32_t fileOptions = 0;
+  std::string customFolder;    // string 9, destinationKind 8
+  std::string runArguments;    // string 8
+  std::optional<Compression> compression;  // per file; else the project's
+  std::vector<int> languages;  // empty: every language
+  bool folderEntry = false;
+  int line = 0;                // where it was declared, for messages
+};
+
+struct LanguageSpec {
+  std::string name;            // the language's own name (language page)
+  uint16_t languageId = 0x0409;
+  // Final texts by (section, index), built-in defaults with the project's overrides applied.
+  std::map<std::pair<int, int>, std::string> texts;
+  std::optional<std::string> productName;    // else the project's
+  std::optional<std::string> defaultFolder;  // else the project's
+};
+
+struct Project {
+  std::string path;            // the project file, for messages
+  std::string folder;          // its folder: relative sources are found from here
+  std::string productName;
+  std::string productVersion;
+  std::string publisher;
+  std::string defaultFolder = "#Program Files#\\{product}";
+  std::optional<RegistryPlace> folderRegistry;  // read back, and recorded when `recordFolder`
+  std::optional<IniPlace> folderIni;
+  bool recordFolder = true;
+  bool userMayChangeFolder = true;
+  bool registerUninstall = true;
+  bool includeUninstaller = true;
+  bool reuseUninstaller = false;
+  bool removeOtherLanguages = false;
+  bool installWithoutProgressPage = false;
+  bool titlesInCaption = false;
+  bool offerRunNow = false;
+  bool offerRunAfter = false;
+  bool checkSpaceAtFullSize = false;
+  std::vector<uint8_t> pageSequence = {0, 3, 4, 5, 6};
+  std::string requiredFile;
+  std::optional<RegistryPlace> installedKey;    // for /A
+  std::optional<std::pair<uint16_t, uint16_t>> singlePage;  // page id, language
+  std::vector<std::pair<uint32_t, std::string>> removeKeysOnUninstall;
+  Compression compression = Compression::Zlib;
+  uint64_t dataFileSize = 0;   // 0: the whole payload in setup.exe
+  std::vector<LanguageSpec> languages;
+  std::vector<FileSpec> files;
+};
+
+// A problem in a project file: where it is and what is wrong.
+struct ProjectError {
+  std::string file;
+  int line = 0;
+  std::string key;
+  std::string message;
+  std::string Describe() const;
+};
+
+}  // namespace lading::authoring

@@ -1,0 +1,467 @@
+#include "project/project_file.h"
+
+#define TOML_EXCEPTIONS 1
+#include <toml++/toml.h>
+
+#include <glob.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "project/default_texts.h"
+#include "project/names.h"
+
+namespace lading::authoring {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Thrown inside the reader and turned into a ProjectError at its edge.
+struct Failure {
+  int line;
+  std::string key;
+  std::string message;
+};
+
+int LineOf(const toml::node* node) {
+  return node ? static_cast<int>(node->source().begin.line) : 0;
+}
+
+[[noreturn]] void Fail(const toml::node* node, const std::string& key, const std::string& message) {
+  throw Failure{LineOf(node), key, message};
+}
+
+// A table whose keys are checked against what the reader asked for.
+class Table {
+ public:
+  Table(const toml::table& table, std::string path) : table_(table), path_(std::move(path)) {}
+
+  std::string KeyPath(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+  const toml::node* Node(const std::string& key) {
+    known_.insert(key);
+    return table_.get(key);
+  }
+  bool Has(const std::string& key) { return Node(key) != nullptr; }
+
+  std::string String(const std::string& key, const std::string& fallback = "") {
+    const toml::node* n = Node(key);
+    if (!n) return fallback;
+    if (!n->is_string()) Fail(n, KeyPath(key), "must be a text");
+    return n->as_string()->get();
+  }
+  bool Bool(const std::string& key, bool fallback) {
+    const toml::node* n = Node(key);
+    if (!n) return fallback;
+    if (!n->is_boolean()) Fail(n, KeyPath(key), "must be true or false");
+    return n->as_boolean()->get();
+  }
+  int64_t Integer(const std::string& key, int64_t fallback, int64_t low, int64_t high) {
+    const toml::node* n = Node(key);
+    if (!n) return fallback;
+    if (!n->is_integer()) Fail(n, KeyPath(key), "must be a whole number");
+    int64_t v = n->as_integer()->get();
+    if (v < low || v > high)
+      Fail(n, KeyPath(key), "must lie between " + std::to_string(low) + " and " + std::to_string(high));
+    return v;
+  }
+  std::vector<std::string> Strings(const std::string& key) {
+    std::vector<std::string> out;
+    const toml::node* n = Node(key);
+    if (!n) return out;
+    const toml::array* a = n->as_array();
+    if (!a) Fail(n, KeyPath(key), "must be a list of texts");
+    for (const toml::node& item : *a) {
+      if (!item.is_string()) Fail(&item, KeyPath(key), "must be a list of texts");
+      out.push_back(item.as_string()->get());
+    }
+    return out;
+  }
+  std::optional<Table> SubTable(const std::string& key) {
+    const toml::node* n = Node(key);
+    if (!n) return std::nullopt;
+    if (!n->is_table()) Fail(n, KeyPath(key), "must be a table");
+    return Table(*n->as_table(), KeyPath(key));
+  }
+  int Line() const { return LineOf(&table_); }
+  const toml::table& raw() const { return table_; }
+
+  // Every key that the reader did not ask for is a mistake in the project file.
+  void RejectUnknownKeys() const {
+    for (const auto& [k, v] : table_) {
+      std::string key(k.str());
+      if (!known_.count(key)) Fail(&v, KeyPath(key), "unknown key");
+    }
+  }
+
+ private:
+  const toml::table& table_;
+  std::string path_;
+  std::set<std::string> known_;
+};
+
+RegistryPlace ReadRegistryPlace(Table t, bool needsValue) {
+  RegistryPlace place;
+  std::string root = t.String("root", "HKLM");
+  auto index = RegistryRootIndex(root);
+  if (!index) Fail(t.Node("root"), t.KeyPath("root"), "must be one of HKCR, HKCU, HKLM, HKU");
+  place.root = *index;
+  place.key = t.String("key");
+  if (place.key.empty()) Fail(t.Node("key"), t.KeyPath("key"), "is required");
+  if (needsValue) place.value = t.String("value");
+  t.RejectUnknownKeys();
+  return place;
+}
+
+// "650M", "1.44M", "100K" or a number of bytes.
+uint64_t ReadSize(Table& t, const std::string& key) {
+  const toml::node* n = t.Node(key);
+  if (!n) return 0;
+  if (n->is_integer()) {
+    int64_t v = n->as_integer()->get();
+    if (v < 0) Fail(n, t.KeyPath(key), "must not be negative");
+    return static_cast<uint64_t>(v);
+  }
+  if (!n->is_string()) Fail(n, t.KeyPath(key), "must be a size such as 650M or a number of bytes");
+  std::string text = n->as_string()->get();
+  size_t used = 0;
+  double number = 0;
+  try {
+    number = std::stod(text, &used);
+  } catch (...) {
+    Fail(n, t.KeyPath(key), "must be a size such as 650M or a number of bytes");
+  }
+  std::string unit = text.substr(used);
+  double scale = unit.empty() ? 1 : unit == "K" ? 1024 : unit == "M" ? 1048576 : unit == "G" ? 1073741824.0 : -1;
+  if (scale < 0 || number < 0) Fail(n, t.KeyPath(key), "unit must be K, M or G");
+  return static_cast<uint64_t>(number * scale);
+}
+
+Compression ReadCompression(Table& t, const std::string& key, Compression fallback) {
+  if (!t.Has(key)) return fallback;
+  std::string name = t.String(key);
+  auto c = CompressionByName(name);
+  if (!c) Fail(t.Node(key), t.KeyPath(key), "must be zlib, bzip2 or smallest");
+  return *c;
+}
+
+void ReadProduct(Table& root, Project* p) {
+  auto t = root.SubTable("product");
+  if (!t) Fail(nullptr, "product", "the [product] table with at least `name` is required");
+  p->productName = t->String("name");
+  if (p->productName.empty()) Fail(t->Node("name"), "product.name", "is required");
+  p->productVersion = t->String("version");
+  p->publisher = t->String("publisher");
+  t->RejectUnknownKeys();
+}
+
+void ReadInstall(Table& root, Project* p) {
+  auto t = root.SubTable("install");
+  if (!t) return;
+  p->defaultFolder = t->String("folder", p->defaultFolder);
+  p->userMayChangeFolder = t->Bool("user_may_change_folder", p->userMayChangeFolder);
+  p->recordFolder = t->Bool("record_folder", p->recordFolder);
+  if (auto r = t->SubTable("folder_registry")) p->folderRegistry = ReadRegistryPlace(*r, true);
+  if (auto i = t->SubTable("folder_ini")) {
+    IniPlace place{i->String("file"), i->String("section"), i->String("key")};
+    if (place.file.empty() || place.section.empty() || place.key.empty())
+      Fail(&i->raw(), i->KeyPath("file"), "file, section and key are all required");
+    i->RejectUnknownKeys();
+    p->folderIni = place;
+  }
+  p->requiredFile = t->String("required_file");
+  if (auto k = t->SubTable("installed_key")) p->installedKey = ReadRegistryPlace(*k, false);
+  p->removeOtherLanguages = t->Bool("remove_other_languages", false);
+  p->checkSpaceAtFullSize = t->Bool("check_space_at_full_size", false);
+  t->RejectUnknownKeys();
+}
+
+void ReadWizard(Table& root, Project* p) {
+  auto t = root.SubTable("wizard");
+  if (!t) return;
+  if (t->Has("pages")) {
+    p->pageSequence.clear();
+    for (const std::string& name : t->Strings("pages")) {
+      auto id = PageIdByName(name);
+      if (!id) Fail(t->Node("pages"), "wizard.pages",
+                    "unknown page \"" + name + "\" (welcome, information, licence, folder, confirm, "
+                    "progress, finish, language)");
+      p->pageSequence.push_back(*id);
+    }
+    if (p->pageSequence.size() > 14) Fail(t->Node("pages"), "wizard.pages", "at most 14 pages");
+  }
+  p->titlesInCaption = t->Bool("titles_in_caption", false);
+  p->installWithoutProgressPage = t->Bool("install_without_progress_page", false);
+  p->offerRunNow = t->Bool("offer_run_now", false);
+  p->offerRunAfter = t->Bool("offer_run_after", false);
+  if (auto s = t->SubTable("single_page")) {
+    std::string page = s->String("page", "");
+    uint16_t id = 0xFFFF;
+    if (!page.empty()) {
+      auto found = PageIdByName(page);
+      if (!found) Fail(s->Node("page"), s->KeyPath("page"), "unknown page \"" + page + "\"");
+      id = *found;
+    }
+    uint16_t language = static_cast<uint16_t>(s->Integer("language", 0, 0, 15));
+    s->RejectUnknownKeys();
+    p->singlePage = std::make_pair(id, language);
+  }
+  t->RejectUnknownKeys();
+}
+
+void ReadUninstall(Table& root, Project* p) {
+  auto t = root.SubTable("uninstall");
+  if (!t) return;
+  p->includeUninstaller = t->Bool("enabled", true);
+  p->registerUninstall = t->Bool("register", true);
+  p->reuseUninstaller = t->Bool("reuse_existing", false);
+  if (const toml::node* n = t->Node("remove_keys")) {
+    const toml::array* a = n->as_array();
+    if (!a) Fail(n, "uninstall.remove_keys", "must be a list of { root, key } tables");
+    for (const toml::node& item : *a) {
+      if (!item.is_table()) Fail(&item, "uninstall.remove_keys", "must be a list of { root, key } tables");
+      RegistryPlace place = ReadRegistryPlace(Table(*item.as_table(), "uninstall.remove_keys"), false);
+      p->removeKeysOnUninstall.emplace_back(place.root, place.key);
+    }
+  }
+  t->RejectUnknownKeys();
+}
+
+void ReadOutput(Table& root, Project* p) {
+  auto t = root.SubTable("output");
+  if (!t) return;
+  p->compression = ReadCompression(*t, "compression", Compression::Zlib);
+  p->dataFileSize = ReadSize(*t, "data_file_size");
+  if (p->dataFileSize != 0 && p->dataFileSize < 4096)
+    Fail(t->Node("data_file_size"), "output.data_file_size", "must be at least 4K");
+  t->RejectUnknownKeys();
+}
+
+void ReadLanguages(Table& root, Project* p) {
+  const toml::node* n = root.Node("language");
+  if (!n) {
+    LanguageSpec english;
+    english.name = "English";
+    english.texts = DefaultTexts("english");
+    p->languages.push_back(english);
+    return;
+  }
+  const toml::array* list = n->as_array();
+  if (!list) Fail(n, "language", "must be written as [[language]] tables");
+  for (const toml::node& item : *list) {
+    if (!item.is_table()) Fail(&item, "language", "must be written as [[language]] tables");
+    std::string at = "language[" + std::to_string(p->languages.size()) + "]";
+    Table t(*item.as_table(), at);
+    LanguageSpec lang;
+    std::string base = t.String("base", "english");
+    lang.texts = DefaultTexts(base);
+    if (lang.texts.empty()) Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + base + "\" (english)");
+    lang.name = t.String("name", base == "english" ? "English" : base);
+    lang.languageId = static_cast<uint16_t>(t.Integer("id", 0x0409, 0, 0xFFFF));
+    if (t.Has("product_name")) lang.productName = t.String("product_name");
+    if (t.Has("folder")) lang.defaultFolder = t.String("folder");
+    if (auto texts = t.SubTable("texts")) {
+      for (const auto& [k, v] : texts->raw()) {
+        std::string key(k.str());
+        texts->Node(key);
+        int section = -1, index = -1;
+        char dot = 0;
+        std::string rest;
+        if (sscanf(key.c_str(), "%d%c%d", &section, &dot, &index) != 3 || dot != '.' ||
+            section < 0 || section > 12 || index < 0 || index > 999 ||
+            key != std::to_string(section) + "." + std::to_string(index))
+          Fail(&v, texts->KeyPath(key), "text keys are \"section.index\", e.g. \"7.0\" (sections 0 to 12)");
+        if (!v.is_string()) Fail(&v, texts->KeyPath(key), "must be a text");
+        lang.texts[{section, index}] = v.as_string()->get();
+      }
+    }
+    t.RejectUnknownKeys();
+    p->languages.push_back(lang);
+  }
+  if (p->languages.empty()) Fail(n, "language", "at least one language is needed");
+  if (p->languages.size() > 16) Fail(n, "language", "at most 16 languages (" + std::to_string(p->languages.size()) + " given)");
+}
+
+// Expands a source pattern relative to the project folder into (absolute path, name in the
+// package) pairs. A folder takes everything below it, keeping relative paths.
+std::vector<std::pair<std::string, std::string>> ExpandSources(const std::string& folder,
+                                                                const std::string& pattern,
+                                                                const toml::node* node,
+                                                                const std::string& key) {
+  std::vector<std::pair<std::string, std::string>> out;
+  fs::path full = fs::path(pattern).is_absolute() ? fs::path(pattern) : fs::path(folder) / pattern;
+  glob_t g{};
+  int rc = glob(full.string().c_str(), GLOB_NOSORT, nullptr, &g);
+  std::vector<std::string> matches;
+  if (rc == 0)
+    for (size_t i = 0; i < g.gl_pathc; ++i) matches.push_back(g.gl_pathv[i]);
+  globfree(&g);
+  std::sort(matches.begin(), matches.end());  // the same inputs give the same package
+  if (matches.empty()) Fail(node, key, "no file matches \"" + pattern + "\"");
+  for (const std::string& m : matches) {
+    fs::path p(m);
+    if (fs::is_directory(p)) {
+      std::vector<std::string> inside;
+      for (const auto& e : fs::recursive_directory_iterator(p))
+        if (e.is_regular_file()) inside.push_back(e.path().string());
+      std::sort(inside.begin(), inside.end());
+      for (const std::string& f : inside) {
+        std::string rel = fs::relative(f, p).string();
+        std::replace(rel.begin(), rel.end(), '/', '\\');
+        out.emplace_back(f, rel);
+      }
+    } else if (fs::is_regular_file(p)) {
+      out.emplace_back(m, p.filename().string());
+    }
+  }
+  if (out.empty()) Fail(node, key, "\"" + pattern + "\" names no file");
+  return out;
+}
+
+void ReadFiles(Table& root, Project* p) {
+  const toml::node* n = root.Node("files");
+  if (!n) return;
+  const toml::array* list = n->as_array();
+  if (!list) Fail(n, "files", "must be written as [[files]] tables");
+  int number = 0;
+  for (const toml::node& item : *list) {
+    if (!item.is_table()) Fail(&item, "files", "must be written as [[files]] tables");
+    Table t(*item.as_table(), "files[" + std::to_string(number++) + "]");
+    FileSpec base;
+    base.line = t.Line();
+    std::string destination = t.String("destination", "install");
+    auto kind = DestinationKindByName(destination);
+    if (!kind) Fail(t.Node("destination"), t.KeyPath("destination"),
+                    "unknown destination \"" + destination + "\" (" + DestinationNames() + ")");
+    base.destinationKind = *kind;
+    for (const std::string& flag : t.Strings("flags")) {
+      auto bits = FileFlagByName(flag);
+      if (!bits) Fail(t.Node("flags"), t.KeyPath("flags"), "unknown flag \"" + flag + "\" (" + FileFlagNames() + ")");
+      base.flags |= bits->flags;
+      base.fileOptions |= bits->fileOptions;
+    }
+    std::vector<std::string> platforms = t.Strings("platforms");
+    if (platforms.empty()) {
+      base.flags |= kAllPlatformBits;
+    } else {
+      for (const std::string& name : platforms) {
+        auto bit = PlatformBitByName(name);
+        if (!bit) Fail(t.Node("platforms"), t.KeyPath("platforms"), "unknown platform \"" + name + "\" (win95, win98, winme, nt4, win2000, winxp)");
+        base.flags |= *bit;
+      }
+    }
+    if (t.Bool("read_only", false)) base.fileOptions |= kReadOnlyAfterInstall;
+    if (t.Bool("keep_times", false)) base.flags |= kHasFileTimes;
+    if (t.Has("compression")) base.compression = ReadCompression(t, "compression", p->compression);
+    base.customFolder = t.String("custom_folder");
+    if (base.destinationKind == 8 && base.customFolder.empty())
+      Fail(t.Node("destination"), t.KeyPath("custom_folder"), "destination \"custom\" needs custom_folder");
+    base.runArguments = t.String("run_arguments");
+    for (const toml::node* langs = t.Node("languages"); langs;) {
+      const toml::array* a = langs->as_array();
+      if (!a) Fail(langs, t.KeyPath("languages"), "must be a list of language numbers");
+      for (const toml::node& l : *a) {
+        if (!l.is_integer() || l.as_integer()->get() < 0 || l.as_integer()->get() >= static_cast<int64_t>(p->languages.size()))
+          Fail(&l, t.KeyPath("languages"), "must name languages 0 to " + std::to_string(p->languages.size() - 1));
+        base.languages.push_back(static_cast<int>(l.as_integer()->get()));
+      }
+      break;
+    }
+    std::string subfolder = t.String("folder");
+    std::replace(subfolder.begin(), subfolder.end(), '/', '\\');
+    while (!subfolder.empty() && subfolder.back() == '\\') subfolder.pop_back();
+    std::string rename = t.String("name");
+    std::string source = t.String("source");
+    bool external = base.flags & kExternalFile;
+    if (source.empty() && !external) Fail(&t.raw(), t.KeyPath("source"), "is required");
+    if (external) {
+      // The file is copied from beside setup.exe at install time; nothing is packed.
+      std::string name = rename.empty() ? fs::path(source).filename().string() : rename;
+      if (name.empty()) Fail(&t.raw(), t.KeyPath("name"), "an external file needs a name or source");
+      FileSpec f = base;
+      f.packageName = subfolder.empty() ? name : subfolder + "\\" + name;
+      p->files.push_back(f);
+    } else {
+      auto sources = ExpandSources(p->folder, source, t.Node("source"), t.KeyPath("source"));
+      if (!rename.empty() && sources.size() != 1)
+        Fail(t.Node("name"), t.KeyPath("name"), "`name` needs a source that names exactly one file");
+      for (auto& [path, name] : sources) {
+        FileSpec f = base;
+        f.sourcePath = path;
+        std::string leaf = rename.empty() ? name : rename;
+        f.packageName = subfolder.empty() ? leaf : subfolder + "\\" + leaf;
+        p->files.push_back(f);
+      }
+    }
+    t.RejectUnknownKeys();
+  }
+}
+
+void ReadFolders(Table& root, Project* p) {
+  const toml::node* n = root.Node("folders");
+  if (!n) return;
+  if (!n->is_array()) Fail(n, "folders", "must be a list of folder paths");
+  for (const toml::node& item : *n->as_array()) {
+    if (!item.is_string()) Fail(&item, "folders", "must be a list of folder paths");
+    FileSpec f;
+    f.folderEntry = true;
+    f.line = LineOf(&item);
+    f.flags = kFolderEntry | kAllPlatformBits;
+    f.packageName = item.as_string()->get();
+    std::replace(f.packageName.begin(), f.packageName.end(), '/', '\\');
+    p->files.push_back(f);
+  }
+}
+
+}  // namespace
+
+std::string ProjectError::Describe() const {
+  std::string where = file;
+  if (line > 0) where += ":" + std::to_string(line);
+  return where + ": " + (key.empty() ? "" : key + ": ") + message;
+}
+
+ProjectResult ReadProjectText(const std::string& text, const std::string& path) {
+  Project project;
+  project.path = path;
+  project.folder = fs::absolute(fs::path(path)).parent_path().string();
+  try {
+    toml::table doc = toml::parse(text, path);
+    Table root(doc, "");
+    ReadProduct(root, &project);
+    ReadInstall(root, &project);
+    ReadWizard(root, &project);
+    ReadUninstall(root, &project);
+    ReadOutput(root, &project);
+    ReadLanguages(root, &project);
+    ReadFiles(root, &project);
+    ReadFolders(root, &project);
+    root.RejectUnknownKeys();
+  } catch (const toml::parse_error& e) {
+    return ProjectError{path, static_cast<int>(e.source().begin.line), "", std::string(e.description())};
+  } catch (const Failure& f) {
+    return ProjectError{path, f.line, f.key, f.message};
+  }
+  for (LanguageSpec& lang : project.languages) {
+    const std::string& product = lang.productName.value_or(project.productName);
+    SubstituteProductNames(&lang.texts, product, project.productVersion);
+    TextTable folder{{{0, 0}, lang.defaultFolder.value_or(project.defaultFolder)}};
+    SubstituteProductNames(&folder, product, project.productVersion);
+    lang.defaultFolder = folder.begin()->second;
+  }
+  return project;
+}
+
+ProjectResult ReadProjectFile(const std::string& path) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return ProjectError{path, 0, "", "cannot open the project file"};
+  std::string text;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  fclose(f);
+  return ReadProjectText(text, path);
+}
+
+}  // namespace lading::authoring

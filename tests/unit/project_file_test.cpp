@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "project/names.h"
+#include "project/project_file.h"
+
+namespace lading::authoring {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("lading_project_" + std::to_string(getpid()));
+    fs::create_directories(folder_ / "files" / "docs");
+    Write("files/app.exe", "MZ program");
+    Write("files/readme.txt", "read me");
+    Write("files/docs/guide.txt", "guide");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(folder_ / name, std::ios::binary) << text;
+  }
+  ProjectResult Read(const std::string& toml) {
+    return ReadProjectText(toml, (folder_ / "lading.toml").string());
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(ProjectFileTest, ReadsAFullProject) {
+  ProjectResult r = Read(R"(
+[product]
+name = "Demo"
+version = "2.1"
+
+[install]
+folder = "#Program Files#\\{product}"
+folder_registry = { root = "HKCU", key = "Software\\Demo", value = "Folder" }
+
+[wizard]
+pages = ["welcome", "licence", "folder", "progress", "finish"]
+
+[output]
+compression = "bzip2"
+data_file_size = "1.44M"
+
+[[language]]
+texts = { "7.0" = "Demo Setup" }
+
+[[files]]
+source = "files/app.exe"
+flags = ["check-version", "shared"]
+platforms = ["winxp", "win2000"]
+
+[[files]]
+source = "files/docs"
+folder = "doc"
+read_only = true
+)");
+  ASSERT_TRUE(std::holds_alternative<Project>(r)) << std::get<ProjectError>(r).Describe();
+  const Project& p = std::get<Project>(r);
+  EXPECT_EQ(p.productName, "Demo");
+  EXPECT_EQ(p.compression, Compression::Bzip2);
+  EXPECT_EQ(p.dataFileSize, static_cast<uint64_t>(1.44 * 1048576));
+  EXPECT_EQ(p.pageSequence, (std::vector<uint8_t>{0, 2, 3, 5, 6}));
+  ASSERT_TRUE(p.folderRegistry);
+  EXPECT_EQ(p.folderRegistry->root, 1u);
+  ASSERT_EQ(p.languages.size(), 1u);
+  EXPECT_EQ(p.languages[0].texts.at({7, 0}), "Demo Setup");
+  EXPECT_EQ(p.languages[0].texts.at({0, 0}), "Welcome to Demo Setup");
+  EXPECT_EQ(*p.languages[0].defaultFolder, "#Program Files#\\Demo");
+  ASSERT_EQ(p.files.size(), 2u);
+  EXPECT_EQ(p.files[0].packageName, "app.exe");
+  EXPECT_EQ(p.files[0].flags, kCheckVersion | kSharedFile | 0x40000u | 0x20000u);
+  EXPECT_EQ(p.files[1].packageName, "doc\\guide.txt");
+  EXPECT_EQ(p.files[1].fileOptions, kReadOnlyAfterInstall);
+  EXPECT_EQ(p.files[1].flags & kAllPlatformBits, kAllPlatformBits);
+}
+
+TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
+  struct Case { const char* toml; int line; const char* key; const char* message; };
+  const Case cases[] = {
+      {"[product]\nname = \"X\"\ncolour = 1\n", 3, "product.colour", "unknown key"},
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/missing.dll\"\n", 4, "files[0].source",
+       "no file matches"},
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\nflags = [\"sharde\"]\n", 5,
+       "files[0].flags", "unknown flag \"sharde\""},
+      {"[product]\nname = \"X\"\n[wizard]\npages = [\"welcome\", \"fnish\"]\n", 4, "wizard.pages",
+       "unknown page \"fnish\""},
+      {"[product]\nname = \"X\"\n[wizard.single_page]\nlanguage = 16\n", 4,
+       "wizard.single_page.language", "must lie between 0 and 15"},
+      {"[product]\nname = \"X\"\n[[language]]\ntexts = { \"7\" = \"x\" }\n", 4, "language[0].texts.7",
+       "section.index"},
+      {"[product]\nname = \"X\"\n[install]\nfolder = 5\n", 4, "install.folder", "must be a text"},
+      {"[product]\nname = = \"X\"\n", 2, "", ""},
+      {"[install]\nfolder = \"x\"\n", 0, "product", "is required"},
+  };
+  for (const Case& c : cases) {
+    ProjectResult r = Read(c.toml);
+    ASSERT_TRUE(std::holds_alternative<ProjectError>(r)) << c.toml;
+    const ProjectError& e = std::get<ProjectError>(r);
+    EXPECT_EQ(e.line, c.line) << c.toml;
+    EXPECT_EQ(e.key, c.key) << c.toml;
+    EXPECT_NE(e.message.find(c.message), std::string::npos) << e.Describe();
+    EXPECT_NE(e.Describe().find("lading.toml"), std::string::npos);
+  }
+}
+
+TEST_F(ProjectFileTest, SeventeenLanguagesAreTooMany) {
+  std::string toml = "[product]\nname = \"X\"\n";
+  for (int i = 0; i < 17; ++i) toml += "[[language]]\nname = \"L" + std::to_string(i) + "\"\n";
+  ProjectResult r = Read(toml);
+  ASSERT_TRUE(std::holds_alternative<ProjectError>(r));
+  EXPECT_NE(std::get<ProjectError>(r).message.find("at most 16 languages"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lading::authoring
