@@ -22,6 +22,10 @@ void Append(char* work, u32* used, const char* source, u32 count) {
 
 }  // namespace
 
+// On entry `text` is terminated; `destination` is null (measure only) or has `capacity` bytes
+// and may be `text` itself. On exit, when a destination and a capacity are given, it holds the
+// expansion cut to capacity - 1 characters and terminated. Returns the length of the whole
+// expansion, so measuring and expanding give the same number.
 u32 ExpandVariables(char* destination, const char* text, u32 capacity) {
   char* work = static_cast<char*>(AllocateZeroed(kWorkArea));
   if (!work) {

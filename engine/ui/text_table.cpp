@@ -1,10 +1,26 @@
 #include "ui/text_table.h"
 
+#include "platform/text.h"
 #include "startup/install_state.h"
 
 namespace lading {
 namespace {
+// The one empty text handed out for everything missing; nobody writes through a text.
 const char kEmptyText[1] = {0};
+}  // namespace
+
+const char* FindPackedString(const u8* block, u32 blockSize, u32 at, u32 index) {
+  // Every step stays below blockSize, so strings that run past the end of the block give the
+  // empty text instead of a read beyond it.
+  for (u32 skipped = 0; skipped < index; ++skipped) {
+    while (at < blockSize && block[at]) ++at;
+    if (at >= blockSize) return kEmptyText;
+    ++at;
+  }
+  u32 end = at;
+  while (end < blockSize && block[end]) ++end;
+  if (end >= blockSize) return kEmptyText;
+  return reinterpret_cast<const char*>(block + at);
 }
 
 const char* GetTextIn(const u8* record, u32 recordSize, i32 section, i32 index) {
@@ -12,25 +28,28 @@ const char* GetTextIn(const u8* record, u32 recordSize, i32 section, i32 index) 
     return kEmptyText;
   if (recordSize < kSectionOffsetsAt + 4 * kTextSections) return kEmptyText;
   u32 offset = ReadU32(record + kSectionOffsetsAt + 4 * section);
+  // The count's two bytes must lie inside the record.
   if (offset == 0 || offset > recordSize - 2) return kEmptyText;
   u32 count = ReadU16(record + offset);
   if (static_cast<u32>(index) >= count) return kEmptyText;
-  u32 at = offset + 2;
-  // Skip `index` strings; every step stays inside the record, so a section whose strings run
-  // past the record's end gives the empty text instead of a read beyond it.
-  for (i32 skipped = 0; skipped < index; ++skipped) {
-    while (at < recordSize && record[at]) ++at;
-    if (at >= recordSize) return kEmptyText;
-    ++at;
-  }
-  u32 end = at;
-  while (end < recordSize && record[end]) ++end;
-  if (end >= recordSize) return kEmptyText;
-  return reinterpret_cast<const char*>(record + at);
+  return FindPackedString(record, recordSize, offset + 2, static_cast<u32>(index));
 }
 
 const char* GetText(i32 section, i32 index) {
   return GetTextIn(gState.currentRecord, gState.currentRecordSize, section, index);
+}
+
+void FormatPageTitle(char* buffer, u32 capacity, const char* title) {
+  if (capacity == 0) return;
+  if (title[0] == 0 || title[0] == '<') {
+    CopyText(buffer, title, capacity);
+    return;
+  }
+  // A title cut to fit still closes its bold: room for "</b>" is kept back first.
+  const u32 closeLength = 4;
+  CopyText(buffer, "<b>", capacity);
+  AppendText(buffer, title, capacity > closeLength ? capacity - closeLength : 0);
+  AppendText(buffer, "</b>", capacity);
 }
 
 }  // namespace lading
