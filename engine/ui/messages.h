@@ -13,4 +13,9 @@ constexpr i32 kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7;
 // returns the button pressed.
 i32 ShowMessage(const char* text, u32 style);
 
+// True when the action may go on: asks text `questionIndex` of section 7 (an empty text counts
+// as Yes), then shows text `noticeIndex` as a notice when that index is not 0 and its text is
+// not empty.
+bool AskThenNotify(i32 questionIndex, i32 noticeIndex);
+
 }  // namespace lading
