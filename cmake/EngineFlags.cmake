@@ -4,8 +4,10 @@ set(LADING_ENGINE_CXX_FLAGS -Os -fno-exceptions -fno-rtti -fno-threadsafe-static
     -Wall -Wextra -Wno-unused-parameter)
 if(LADING_WINDOWS)
   # No stack protector or CRT start-up code: the engine brings its own entry and the few
-  # memory/string routines that the compiler and zlib call.
-  list(APPEND LADING_ENGINE_CXX_FLAGS -fno-stack-protector -mno-stack-arg-probe)
+  # memory/string routines that the compiler and zlib call. Stack probes stay: Windows grows
+  # a thread's stack one guard page at a time, and a frame larger than a page must touch
+  # each page in order.
+  list(APPEND LADING_ENGINE_CXX_FLAGS -fno-stack-protector)
 endif()
 
 function(lading_engine_code target)
