@@ -28,13 +28,13 @@ struct NamedFlag {
 };
 
 const NamedFlag kFlags[] = {
-    {"replace-at-once", {kReplaceAtOnce, 0}},  {"check-version", {kCheckVersion, 0}},
-    {"check-language", {kCheckLanguage, 0}},   {"system-component", {kSystemComponent, 0}},
-    {"external", {kExternalFile, 0}},          {"only-if-absent", {kOnlyIfAbsent, 0}},
-    {"no-uninstall", {kNoUninstall, 0}},       {"source-resident", {kSourceResident, 0}},
-    {"shared", {kSharedFile, 0}},              {"screen-saver", {kScreenSaver, 0}},
-    {"self-register", {kSelfRegister, 0}},     {"registry-import", {kSelfRegister, kRegistryFileImport}},
-    {"type-library", {kSelfRegister, kTypeLibrary}},
+    {"replace-at-once", {lading::ReplaceAtOnce, 0}},  {"check-version", {lading::CheckVersion, 0}},
+    {"check-language", {lading::CheckLanguage, 0}},   {"system-component", {lading::SystemComponent, 0}},
+    {"external", {lading::ExternalFile, 0}},          {"only-if-absent", {lading::OnlyIfAbsent, 0}},
+    {"no-uninstall", {lading::NoUninstall, 0}},       {"source-resident", {lading::SourceResident, 0}},
+    {"shared", {lading::SharedFile, 0}},              {"screen-saver", {lading::ScreenSaver, 0}},
+    {"self-register", {lading::SelfRegister, 0}},     {"registry-import", {lading::SelfRegister, lading::RegistryFileImport}},
+    {"type-library", {lading::SelfRegister, lading::TypeLibrary}},
 };
 
 const Named kPlatforms[] = {{"win95", 0x2000}, {"win98", 0x4000},  {"winme", 0x8000},
@@ -110,13 +110,13 @@ std::string DescribeFileFlags(uint32_t flags, uint32_t fileOptions) {
     if (f.bits.fileOptions) continue;
     if (flags & f.bits.flags) add(f.name);
   }
-  if (flags & kHasFileTimes) add("times");
-  if (flags & kFolderEntry) add("folder");
-  if (flags & kDownload) add("download");
-  if (fileOptions & kRegistryFileImport) add("registry-import");
-  if (fileOptions & kTypeLibrary) add("type-library");
-  if (fileOptions & kReadOnlyAfterInstall) add("read-only");
-  if ((flags & kAllPlatformBits) != kAllPlatformBits) {
+  if (flags & lading::HasFileTimes) add("times");
+  if (flags & lading::FolderEntry) add("folder");
+  if (flags & lading::Download) add("download");
+  if (fileOptions & lading::RegistryFileImport) add("registry-import");
+  if (fileOptions & lading::TypeLibrary) add("type-library");
+  if (fileOptions & lading::ReadOnlyAfterInstall) add("read-only");
+  if ((flags & lading::PlatformBits) != lading::PlatformBits) {
     for (const Named& p : kPlatforms)
       if (flags & p.value) add(p.name);
   }

@@ -5,16 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "package/format.h"
 #include "project/project.h"
 
 namespace lading::authoring {
-
-constexpr uint32_t kReplaceAtOnce = 0x1, kCheckVersion = 0x2, kCheckLanguage = 0x4,
-                   kHasFileTimes = 0x8, kSystemComponent = 0x10, kExternalFile = 0x20,
-                   kOnlyIfAbsent = 0x40, kNoUninstall = 0x80, kSourceResident = 0x100,
-                   kFolderEntry = 0x200, kSharedFile = 0x400, kScreenSaver = 0x800,
-                   kSelfRegister = 0x1000, kAllPlatformBits = 0x7E000, kDownload = 0x200000;
-constexpr uint32_t kReadOnlyAfterInstall = 0x1000, kRegistryFileImport = 0x2000, kTypeLibrary = 0x4000;
 
 struct FlagBits {
   uint32_t flags = 0;

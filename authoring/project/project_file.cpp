@@ -343,7 +343,7 @@ void ReadFiles(Table& root, Project* p) {
     }
     std::vector<std::string> platforms = t.Strings("platforms");
     if (platforms.empty()) {
-      base.flags |= kAllPlatformBits;
+      base.flags |= lading::PlatformBits;
     } else {
       for (const std::string& name : platforms) {
         auto bit = PlatformBitByName(name);
@@ -351,8 +351,8 @@ void ReadFiles(Table& root, Project* p) {
         base.flags |= *bit;
       }
     }
-    if (t.Bool("read_only", false)) base.fileOptions |= kReadOnlyAfterInstall;
-    if (t.Bool("keep_times", false)) base.flags |= kHasFileTimes;
+    if (t.Bool("read_only", false)) base.fileOptions |= lading::ReadOnlyAfterInstall;
+    if (t.Bool("keep_times", false)) base.flags |= lading::HasFileTimes;
     if (t.Has("compression")) base.compression = ReadCompression(t, "compression", p->compression);
     base.customFolder = t.String("custom_folder");
     if (base.destinationKind == 8 && base.customFolder.empty())
@@ -373,7 +373,7 @@ void ReadFiles(Table& root, Project* p) {
     while (!subfolder.empty() && subfolder.back() == '\\') subfolder.pop_back();
     std::string rename = t.String("name");
     std::string source = t.String("source");
-    bool external = base.flags & kExternalFile;
+    bool external = base.flags & lading::ExternalFile;
     if (source.empty() && !external) Fail(&t.raw(), t.KeyPath("source"), "is required");
     if (external) {
       // The file is copied from beside setup.exe at install time; nothing is packed.
@@ -407,7 +407,7 @@ void ReadFolders(Table& root, Project* p) {
     FileSpec f;
     f.folderEntry = true;
     f.line = LineOf(&item);
-    f.flags = kFolderEntry | kAllPlatformBits;
+    f.flags = lading::FolderEntry | lading::PlatformBits;
     f.packageName = item.as_string()->get();
     std::replace(f.packageName.begin(), f.packageName.end(), '/', '\\');
     p->files.push_back(f);

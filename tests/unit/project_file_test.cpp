@@ -77,10 +77,10 @@ read_only = true
   EXPECT_EQ(*p.languages[0].defaultFolder, "#Program Files#\\Demo");
   ASSERT_EQ(p.files.size(), 2u);
   EXPECT_EQ(p.files[0].packageName, "app.exe");
-  EXPECT_EQ(p.files[0].flags, kCheckVersion | kSharedFile | 0x40000u | 0x20000u);
+  EXPECT_EQ(p.files[0].flags, lading::CheckVersion | lading::SharedFile | 0x40000u | 0x20000u);
   EXPECT_EQ(p.files[1].packageName, "doc\\guide.txt");
-  EXPECT_EQ(p.files[1].fileOptions, kReadOnlyAfterInstall);
-  EXPECT_EQ(p.files[1].flags & kAllPlatformBits, kAllPlatformBits);
+  EXPECT_EQ(p.files[1].fileOptions, lading::ReadOnlyAfterInstall);
+  EXPECT_EQ(p.files[1].flags & lading::PlatformBits, lading::PlatformBits);
 }
 
 TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {

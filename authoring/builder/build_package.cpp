@@ -1,0 +1,322 @@
+#include "builder/build_package.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "builder/version_resource.h"
+#include "package/format.h"
+#include "writer/chunks.h"
+#include "writer/file_table.h"
+#include "writer/language_record.h"
+#include "writer/settings_record.h"
+#include "writer/small_records.h"
+
+namespace lading::authoring {
+namespace {
+
+namespace fs = std::filesystem;
+using writer::Bytes;
+
+constexpr char kUninstallerName[] = "uninstall.exe";
+
+Bytes ReadWholeFile(const std::string& path, int line) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BuildError("cannot read " + path, line);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One packed source file, shared by every entry (of any language) that installs it.
+struct PackedFile {
+  std::string sourcePath;
+  Compression compression = Compression::Zlib;
+  int line = 0;
+  writer::StoredFile stored;
+  std::optional<FileVersion> version;
+  std::array<uint32_t, 6> times{};
+  uint32_t dataOffset = 0;
+};
+
+writer::StoredFile Pack(const Bytes& content, Compression compression) {
+  if (compression == Compression::Zlib) return writer::StoreFile(content, writer::Method::Zlib);
+  if (compression == Compression::Bzip2) return writer::StoreFile(content, writer::Method::Bzip2);
+  writer::StoredFile z = writer::StoreFile(content, writer::Method::Zlib);
+  writer::StoredFile b = writer::StoreFile(content, writer::Method::Bzip2);
+  return b.data.size() < z.data.size() ? b : z;  // equal sizes keep zlib: faster to unpack
+}
+
+// The file's last write time as a Windows FILETIME (100 ns since 1601), used for all three.
+std::array<uint32_t, 6> FileTimesOf(const std::string& path) {
+  struct stat st;
+  std::array<uint32_t, 6> t{};
+  if (stat(path.c_str(), &st) != 0) return t;
+  uint64_t ft = (static_cast<uint64_t>(st.st_mtime) + 11644473600ull) * 10000000ull +
+                static_cast<uint64_t>(st.st_mtim.tv_nsec / 100);
+  for (int i = 0; i < 3; ++i) {
+    t[2 * i] = static_cast<uint32_t>(ft);
+    t[2 * i + 1] = static_cast<uint32_t>(ft >> 32);
+  }
+  return t;
+}
+
+// Compresses every distinct source on all cores; the results land by index, so the package
+// does not depend on which thread finished first.
+void PackAll(std::vector<PackedFile>& files, const BuildProgress& progress) {
+  std::atomic<size_t> next{0};
+  std::atomic<uint32_t> done{0};
+  std::mutex failureLock;
+  std::optional<BuildError> failure;
+  auto work = [&]() {
+    for (size_t i = next++; i < files.size(); i = next++) {
+      try {
+        Bytes content = ReadWholeFile(files[i].sourcePath, files[i].line);
+        if (content.size() > 0xFFFFFFFEull)
+          throw BuildError(files[i].sourcePath + " is larger than 4 GB", files[i].line);
+        files[i].version = ReadFileVersion(content);
+        files[i].stored = Pack(content, files[i].compression);
+      } catch (const BuildError& e) {
+        std::lock_guard<std::mutex> hold(failureLock);
+        if (!failure) failure = e;
+      }
+      uint32_t d = ++done;
+      if (progress) {
+        std::lock_guard<std::mutex> hold(failureLock);
+        progress(d, static_cast<uint32_t>(files.size()));
+      }
+    }
+  };
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < cores && i < files.size(); ++i) workers.emplace_back(work);
+  work();
+  for (std::thread& t : workers) t.join();
+  if (failure) throw *failure;
+}
+
+uint32_t InstalledKeyRootHandle(uint32_t rootIndex) { return 0x80000000u + rootIndex; }
+
+writer::SetupSettings SettingsFor(const Project& p) {
+  writer::SetupSettings s;
+  if (p.removeOtherLanguages) s.flags |= RemoveOtherLanguages;
+  s.colour1 = 0x00804000;
+  s.colour2 = 0x00000000;
+  s.frameWidth = 503;
+  s.frameHeight = 360;
+  s.frameFlags = ButtonBarSeparator;
+  // LOGFONTA of 8-point "MS Sans Serif", the dialog font of every Windows version it supports.
+  int32_t height = -11;
+  std::memcpy(&s.wizardFont[0], &height, 4);
+  int32_t weight = 400;
+  std::memcpy(&s.wizardFont[16], &weight, 4);
+  const char face[] = "MS Sans Serif";
+  std::memcpy(&s.wizardFont[28], face, sizeof face);
+  s.buttonBarHeight = 46;
+  if (p.installedKey) {
+    s.installedKeyRoot = InstalledKeyRootHandle(p.installedKey->root);
+    s.installedKey = p.installedKey->key;
+  }
+  s.requiredFile = p.requiredFile;
+  return s;
+}
+
+writer::LanguageRecord LanguageRecordFor(const Project& p, const LanguageSpec& lang) {
+  writer::LanguageRecord r;
+  bool uninstaller = p.includeUninstaller;
+  if (p.checkSpaceAtFullSize) r.languageFlags |= FullSizeSpaceCheck;
+  if (p.userMayChangeFolder) r.languageFlags |= FolderChangeable;
+  if (p.recordFolder && p.folderRegistry) r.languageFlags |= RecordFolderInRegistry;
+  if (p.recordFolder && p.folderIni) r.languageFlags |= RecordFolderInIni;
+  if (uninstaller && p.reuseUninstaller) r.languageFlags |= UninstallerOption;
+  if (uninstaller && p.registerUninstall) r.languageFlags |= RegisterForRemoval;
+  if (p.offerRunNow) r.languageFlags |= OfferRunNow;
+  if (p.offerRunAfter) r.languageFlags |= OfferRunAfterSetup;
+  if (p.installWithoutProgressPage) r.wizardFlags |= InstallWithoutProgressPage;
+  if (p.titlesInCaption) r.wizardFlags |= TitlesInCaption;
+  r.productName = lang.productName.value_or(p.productName);
+  r.languageName = lang.name;
+  r.defaultFolder = lang.defaultFolder.value_or(p.defaultFolder);
+  if (p.folderRegistry) {
+    r.folderKeyRoot = p.folderRegistry->root;
+    r.folderKey = p.folderRegistry->key;
+    if (!p.folderRegistry->value.empty()) r.folderValue = p.folderRegistry->value;
+  }
+  if (p.folderIni) {
+    r.folderIniFile = p.folderIni->file;
+    r.folderIniSection = p.folderIni->section;
+    r.folderIniKey = p.folderIni->key;
+  }
+  r.pageSequence = p.pageSequence;
+  for (const auto& [key, text] : lang.texts) {
+    auto& section = r.sections.at(key.first);
+    if (!section) section = writer::TextSection();
+    if (section->size() <= static_cast<size_t>(key.second)) section->resize(key.second + 1);
+    (*section)[key.second] = text;
+  }
+  return r;
+}
+
+bool InLanguage(const FileSpec& f, int language) {
+  return f.languages.empty() ||
+         std::find(f.languages.begin(), f.languages.end(), language) != f.languages.end();
+}
+
+}  // namespace
+
+writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildReport* report,
+                             const BuildProgress& progress) {
+  if (p.includeUninstaller && inputs.uninstallerImage.empty())
+    throw BuildError("the uninstaller program is missing (uninstall.enabled needs it)");
+
+  // Distinct sources, in the order the project names them.
+  std::vector<PackedFile> packed;
+  std::map<std::string, size_t> packedIndex;
+  for (const FileSpec& f : p.files) {
+    if (f.folderEntry || (f.flags & ExternalFile) || packedIndex.count(f.sourcePath)) continue;
+    PackedFile pf;
+    pf.sourcePath = f.sourcePath;
+    pf.compression = f.compression.value_or(p.compression);
+    pf.line = f.line;
+    if (f.flags & HasFileTimes) pf.times = FileTimesOf(f.sourcePath);
+    packedIndex[f.sourcePath] = packed.size();
+    packed.push_back(pf);
+  }
+  PackAll(packed, progress);
+
+  // The payload: the uninstaller's own stored data first (the 8 bytes that stand for the end
+  // of an empty uninstall log, overwritten by the first installation's log), then the files.
+  Bytes payload;
+  writer::StoredFile endMark;
+  uint32_t endMarkOffset = 0;
+  if (p.includeUninstaller) {
+    Bytes mark;
+    writer::PutU16(mark, PayloadChunk);
+    writer::PutU16(mark, UninstallTrailer);
+    writer::PutU32(mark, 0);
+    endMark = writer::StoreFile(mark, writer::Method::Zlib);
+    endMarkOffset = writer::AppendToPayload(payload, endMark.data);
+  }
+  BuildReport totals;
+  for (PackedFile& pf : packed) {
+    pf.dataOffset = writer::AppendToPayload(payload, pf.stored.data);
+    totals.files++;
+    totals.unpackedBytes += pf.stored.size;
+    totals.storedBytes += pf.stored.data.size();
+  }
+
+  std::vector<Bytes> records;
+  records.push_back(writer::EncodeCompressedChunk(SettingsChunk, writer::EncodeSettings(SettingsFor(p)),
+                                                  writer::Method::Zlib));
+  if (p.includeUninstaller)
+    records.push_back(writer::EncodeCompressedChunk(UninstallerChunk, inputs.uninstallerImage,
+                                                    writer::Method::Zlib));
+  if (p.singlePage)
+    records.push_back(writer::EncodeChunk(SinglePageChunk,
+                                          writer::EncodeSinglePage(p.singlePage->first, p.singlePage->second)));
+
+  for (size_t language = 0; language < p.languages.size(); ++language) {
+    const LanguageSpec& lang = p.languages[language];
+    records.push_back(writer::EncodeCompressedChunk(
+        LanguageChunk, writer::EncodeLanguageRecord(LanguageRecordFor(p, lang)), writer::Method::Zlib));
+    std::vector<writer::FileEntry> entries;
+    if (p.includeUninstaller) {
+      writer::FileEntry u;
+      u.kind = UninstallerEntry;
+      u.flags = PlatformBits;
+      u.size = endMark.size;
+      u.checksum = endMark.checksum;
+      u.dataOffset = endMarkOffset;
+      u.packedSize = static_cast<uint32_t>(endMark.data.size());
+      u.strings[0] = kUninstallerName;
+      entries.push_back(u);
+    }
+    for (const FileSpec& f : p.files) {
+      if (!InLanguage(f, static_cast<int>(language))) continue;
+      writer::FileEntry e;
+      e.flags = f.flags;
+      e.fileOptions = f.fileOptions;
+      e.destinationKind = f.destinationKind;
+      e.strings[0] = f.packageName;
+      e.strings[8] = f.runArguments;
+      e.strings[9] = f.customFolder;
+      e.dataIndex = static_cast<uint32_t>(entries.size());
+      e.dataList = static_cast<uint16_t>(language);
+      auto it = packedIndex.find(f.sourcePath);
+      if (!f.folderEntry && !(f.flags & ExternalFile) && it != packedIndex.end()) {
+        const PackedFile& pf = packed[it->second];
+        e.size = pf.stored.size;
+        e.checksum = pf.stored.checksum;
+        e.dataOffset = pf.dataOffset;
+        e.packedSize = static_cast<uint32_t>(pf.stored.data.size());
+        e.fileTimes = pf.times;
+        if (f.flags & (CheckVersion | CheckLanguage)) {
+          if (!pf.version)
+            throw BuildError(f.sourcePath + " has no version resource, which check-version and "
+                             "check-language compare", f.line);
+          e.version.versionMs = pf.version->versionMs;
+          e.version.versionLs = pf.version->versionLs;
+          e.version.languageId = pf.version->languageId;
+        }
+      }
+      entries.push_back(e);
+    }
+    records.push_back(writer::EncodeCompressedChunk(FileTableChunk, writer::EncodeFileTable(entries),
+                                                    writer::Method::Zlib));
+  }
+
+  writer::PayloadSplit split;
+  if (p.dataFileSize) {
+    if (p.dataFileSize > 0xFFFFFFFFull) throw BuildError("data_file_size must be below 4 GB");
+    split.setupBytes = static_cast<uint32_t>(p.dataFileSize);
+    split.dataFileBytes = static_cast<uint32_t>(p.dataFileSize);
+  }
+  if (payload.size() > 0xFFFFFFFFull) throw BuildError("the files take more than 4 GB");
+  writer::SetupFile setup;
+  try {
+    setup = writer::AssembleSetup(inputs.engineImage, records, payload, split);
+  } catch (const std::exception& e) {
+    throw BuildError(e.what());
+  }
+  if (report) *report = totals;
+  return setup;
+}
+
+void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPath) {
+  std::vector<std::pair<std::string, const Bytes*>> outputs{{outputPath, &setup.setup}};
+  for (size_t i = 0; i < setup.dataFiles.size(); ++i)
+    outputs.emplace_back(writer::DataFileName(outputPath, static_cast<uint32_t>(i + 1)), &setup.dataFiles[i]);
+  std::vector<std::string> written;
+  auto discard = [&]() {
+    for (const std::string& t : written) std::remove(t.c_str());
+  };
+  for (const auto& [path, bytes] : outputs) {
+    std::string temporary = path + ".lading-" + std::to_string(getpid());
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    written.push_back(temporary);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    out.close();
+    if (!out) {
+      discard();
+      throw BuildError("cannot write " + path);
+    }
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    std::error_code ec;
+    fs::rename(written[i], outputs[i].first, ec);
+    if (ec) {
+      discard();
+      throw BuildError("cannot write " + outputs[i].first + ": " + ec.message());
+    }
+    written[i].clear();
+  }
+}
+
+}  // namespace lading::authoring

@@ -1,0 +1,85 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "builder/build_package.h"
+#include "cli/commands.h"
+#include "project/project_file.h"
+
+namespace lading::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef LADING_DEFAULT_ENGINE_DIR
+#define LADING_DEFAULT_ENGINE_DIR ""
+#endif
+
+// engine.exe is looked for where --engine says, in $LADING_ENGINE_DIR, beside the lading
+// program, then in the build tree this lading was built from.
+std::string FindEngineFolder(const std::string& given, const char* programPath) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("LADING_ENGINE_DIR")) return env;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) self = fs::absolute(programPath);
+  if (fs::exists(self.parent_path() / "engine.exe")) return self.parent_path().string();
+  return LADING_DEFAULT_ENGINE_DIR;
+}
+
+writer::Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return writer::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int RunBuild(const BuildOptions& options, const char* programPath) {
+  auto read = authoring::ReadProjectFile(options.projectPath);
+  if (auto* error = std::get_if<authoring::ProjectError>(&read)) {
+    std::fprintf(stderr, "%s\n", error->Describe().c_str());
+    return 1;
+  }
+  const authoring::Project& project = std::get<authoring::Project>(read);
+  fs::path engineFolder = FindEngineFolder(options.engineFolder, programPath);
+  authoring::BuildInputs inputs;
+  inputs.engineImage = ReadBytes(engineFolder / "engine.exe");
+  if (inputs.engineImage.empty()) {
+    std::fprintf(stderr, "lading: cannot read %s (use --engine FOLDER)\n",
+                 (engineFolder / "engine.exe").string().c_str());
+    return 1;
+  }
+  if (project.includeUninstaller) inputs.uninstallerImage = ReadBytes(engineFolder / "uninstaller.exe");
+
+  bool terminal = !options.quiet && isatty(STDERR_FILENO);
+  authoring::BuildProgress progress;
+  if (terminal)
+    progress = [](uint32_t done, uint32_t total) {
+      std::fprintf(stderr, "\rcompressing %u/%u", done, total);
+      if (done == total) std::fprintf(stderr, "\r\033[K");
+    };
+  try {
+    authoring::BuildReport report;
+    writer::SetupFile setup = authoring::BuildSetup(project, inputs, &report, progress);
+    authoring::WriteSetupFiles(setup, options.outputPath);
+    if (!options.quiet) {
+      double ratio = report.unpackedBytes ? 100.0 * report.storedBytes / report.unpackedBytes : 100.0;
+      std::string parts = setup.dataFiles.empty() ? "" : ", " + std::to_string(setup.dataFiles.size()) + " data files";
+      std::fprintf(stderr, "%s: %u files, %llu bytes stored as %llu (%.1f%%)%s\n",
+                   options.outputPath.c_str(), report.files,
+                   static_cast<unsigned long long>(report.unpackedBytes),
+                   static_cast<unsigned long long>(report.storedBytes), ratio, parts.c_str());
+    }
+  } catch (const authoring::BuildError& e) {
+    std::string where = options.projectPath + (e.line ? ":" + std::to_string(e.line) : "");
+    std::fprintf(stderr, "%s: %s\n", where.c_str(), e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace lading::cli

@@ -1,0 +1,38 @@
+// lading: makes setup programs (build) and looks into them (inspect, verify, extract).
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"lading: builds Windows setup programs and looks into them"};
+  app.require_subcommand(1);
+  app.set_version_flag("--version", "lading 0.1");
+
+  lading::cli::BuildOptions build;
+  CLI::App* buildCommand = app.add_subcommand("build", "make setup.exe from a project file");
+  buildCommand->add_option("project", build.projectPath, "the project file (TOML)")->required();
+  buildCommand->add_option("-o,--output", build.outputPath, "the setup program to write (setup.exe)");
+  buildCommand->add_option("--engine", build.engineFolder,
+                           "folder holding engine.exe and uninstaller.exe");
+  buildCommand->add_flag("-q,--quiet", build.quiet, "no progress and no summary");
+
+  lading::cli::ReadOptions read;
+  CLI::App* inspectCommand = app.add_subcommand("inspect", "list the records, languages and files");
+  inspectCommand->add_option("setup", read.setupPath, "a setup program")->required();
+  inspectCommand->add_flag("--texts", read.showTexts, "also list every text with its key");
+
+  CLI::App* verifyCommand = app.add_subcommand("verify", "check every stored file and data file");
+  verifyCommand->add_option("setup", read.setupPath, "a setup program")->required();
+
+  CLI::App* extractCommand = app.add_subcommand("extract", "unpack the files without installing");
+  extractCommand->add_option("setup", read.setupPath, "a setup program")->required();
+  extractCommand->add_option("-d,--directory", read.directory, "where to put the files")->required();
+  extractCommand->add_option("--language", read.language, "language number (default 0)");
+
+  CLI11_PARSE(app, argc, argv);
+  if (buildCommand->parsed()) return lading::cli::RunBuild(build, argv[0]);
+  if (inspectCommand->parsed()) return lading::cli::RunInspect(read);
+  if (verifyCommand->parsed()) return lading::cli::RunVerify(read);
+  if (extractCommand->parsed()) return lading::cli::RunExtract(read);
+  return 2;
+}
