@@ -19,7 +19,7 @@ struct Destination {
   u32 capacity;
   u32 count;
   u32 checksum;
-  u8 probe;      // one byte beyond a full memory destination, to see whether more would come
+  u8 probe;  // one byte beyond a full memory destination, to see whether more would come
   bool probing;
 };
 
