@@ -210,6 +210,7 @@ bool LoadPackage() {
   if (!gState.sourcePath || !gState.packagePath || !gState.installFolder || !gState.scratchPath)
     return false;
   FreePackage();
+  gState.installFolder[0] = 0;  // the first language's default folder starts from nothing
   CopyText(gState.packagePath, gState.sourcePath, kPathCapacity);
   FileHandle file = OpenExistingFile(gState.packagePath, OpenMode::ReadShared);
   if (!IsValidFile(file)) return false;

@@ -102,6 +102,15 @@ TEST_F(LanguageFolderTest, EachLanguageStartsFromItsDefaultText) {
   EXPECT_STREQ(gState.installFolder, "C:\\First");
 }
 
+TEST_F(LanguageFolderTest, FirstLanguageStartsFromAnEmptyFolder) {
+  PackageParts p;
+  p.records = {SettingsChunkBytes(), LanguageChunkBytes(Language("L0", "#parent#"))};
+  lading::CopyText(gState.installFolder, "Z:\\Stale", lading::kPathCapacity);
+  ASSERT_TRUE(LoadBytes(p.Build()));
+  EXPECT_STREQ(gState.languageFolders[0], "");
+  EXPECT_STREQ(gState.installFolder, "");
+}
+
 TEST_F(LanguageFolderTest, FolderTypedForALanguageIsKeptAcrossSwitches) {
   ASSERT_TRUE(LoadBytes(BasicPackage(2).Build()));
   EXPECT_STREQ(gState.installFolder, "C:\\App0");

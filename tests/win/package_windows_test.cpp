@@ -75,7 +75,10 @@ Bytes FixtureText() {
   return Bytes(text.begin(), text.end());
 }
 
-const char kTestKey[] = "Software\\LadingTest\\PackageFolder";
+// One key per test process: CTest runs the tests in parallel processes.
+std::string TestKey() {
+  return "Software\\LadingTest\\PackageFolder" + std::to_string(GetCurrentProcessId());
+}
 
 std::string LongName(const std::string& path) {
   char buffer[MAX_PATH];
@@ -106,7 +109,7 @@ class PackageOnWindows : public ::testing::Test {
     lading::FreePackage();
     for (char** b : Buffers()) lading::Release(*b);
     lading::ResetInstallState(&gState);
-    RegDeleteKeyA(HKEY_CURRENT_USER, kTestKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, TestKey().c_str());
   }
   std::vector<char**> Buffers() {
     lading::InstallState& s = gState;
@@ -115,8 +118,8 @@ class PackageOnWindows : public ::testing::Test {
   }
   void SetRegistryValue(const char* name, const std::string& value) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kTestKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, TestKey().c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    static_cast<DWORD>(value.size() + 1));
@@ -140,7 +143,7 @@ LanguageRecord KeyedRecord(const char* defaultFolder, const char* value) {
   LanguageRecord r;
   r.defaultFolder = defaultFolder;
   r.folderKeyRoot = 1;
-  r.folderKey = kTestKey;
+  r.folderKey = TestKey();
   if (value) r.folderValue = value;
   return r;
 }
