@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "install/replace_at_restart.h"
-#include "package/loader.h"
+#include "package/package.h"
 #include "startup/command_line.h"
 #include "startup/install_state.h"
 #include "startup/lifecycle.h"

@@ -1,0 +1,32 @@
+// PackageChunk framing, compression of record data and stored file data, and the scrambling
+// of the per-language entry records.
+#pragma once
+
+#include <cstdint>
+
+#include "writer/bytes.h"
+
+namespace lading::writer {
+
+enum class Method : uint8_t { Zlib = 1, Bzip2 = 2 };
+
+// The compressed stream alone: zlib level 9 with its header and Adler-32 trailer, or bzip2
+// with 900k blocks. Deterministic for equal input.
+Bytes CompressStream(const Bytes& plain, Method method);
+
+// One record: 8-byte header (id, flags, length) and the data as given.
+Bytes EncodeChunk(uint16_t id, const Bytes& data, uint16_t flags = 0);
+// One record whose data is the compressed form: u32 unpacked size, method byte, stream; the
+// Compressed flag is added to `flags`.
+Bytes EncodeCompressedChunk(uint16_t id, const Bytes& plain, Method method, uint16_t flags = 0);
+// The payload record: header (length field N), u32 N, then the N bytes held by the setup file.
+Bytes EncodePayloadChunk(const Bytes& setupPart);
+
+// Data of a per-language entry record as stored: byte i XOR ((i + key) mod 256), with key
+// 64 (INI), 65 (registry) or 66 (file edits). Applying it twice gives the original back.
+Bytes Scramble(const Bytes& data, uint8_t key);
+
+// The checksum of a file's content: rotate left by one and add each byte.
+uint32_t Checksum(const Bytes& content);
+
+}  // namespace lading::writer

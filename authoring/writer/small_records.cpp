@@ -1,0 +1,49 @@
+#include "writer/small_records.h"
+
+namespace lading::writer {
+
+Bytes EncodeScreenSizes(const std::vector<ScreenSize>& sizes) {
+  Bytes out;
+  PutU32(out, SizeField(sizes.size()));
+  for (const ScreenSize& s : sizes) {
+    PutU32(out, static_cast<uint32_t>(s.width));
+    PutU32(out, static_cast<uint32_t>(s.height));
+  }
+  return out;
+}
+
+Bytes EncodeSinglePage(uint16_t page, uint16_t languageGroup) {
+  Bytes out;
+  PutU16(out, page);
+  PutU16(out, languageGroup);
+  return out;
+}
+
+Bytes EncodeTitleStyle(const TitleStyle& style) {
+  Bytes out;
+  PutU32(out, style.shadowColour);
+  PutU32(out, style.textColour);
+  PutU32(out, style.alignment);
+  out.insert(out.end(), style.font.begin(), style.font.end());
+  return out;
+}
+
+Bytes EncodePageBitmaps(const std::vector<Bytes>& packedBitmaps) {
+  Bytes out;
+  PutU32(out, SizeField(packedBitmaps.size()));
+  size_t at = 4 + 4 * packedBitmaps.size();
+  for (const Bytes& b : packedBitmaps) {
+    PutU32(out, SizeField(at));
+    at += b.size();
+  }
+  for (const Bytes& b : packedBitmaps) PutBytes(out, b);
+  return out;
+}
+
+Bytes EncodeText(const std::string& text) {
+  Bytes out;
+  PutText(out, text);
+  return out;
+}
+
+}  // namespace lading::writer

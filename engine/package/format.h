@@ -1,0 +1,342 @@
+// The setup file: byte layout of the package that the authoring tool appends to the engine,
+// of its records, and of the data files that continue its payload. Every number is
+// little-endian and is read with ReadU16/ReadU32 (platform/types.h), never through a cast.
+//
+// Setup file
+//   0 .. M-1          the engine's executable image (M >= 1020)
+//   M .. M+5          magic "wwgT)H"; must lie wholly inside file offsets 1020 .. 199999
+//   M+6 ..            PackageChunk records, one after another:
+//                       +0 u16 ChunkId | +2 u16 flags | +4 u32 length | +8 data[length]
+//                     the next record starts at +8+length; a record of length 0 (other than
+//                     the payload) is passed over whatever its id
+//   last record       PayloadChunk:
+//                       +0 u16 0x7F7F | +2 u16 0 | +4 u32 length (written as N, not read)
+//                       +8 u32 N | +12 N bytes: logical payload offsets 0 .. N-1
+//                     and the file ends there (no trailer)
+//
+// Record data when the flags have Compressed
+//   +0 u32 unpacked size | +4 u8 StreamMethod | +5 the stream (length - 5 bytes)
+//
+// Logical payload: the N bytes in the setup file, then the bytes of each data file in order.
+// Stored data of one file, at its dataOffset: u8 StreamMethod, then the stream (packedSize
+// bytes in all, the method byte included).
+//
+// Data file "NAME.D01", "NAME.D02", ... (the setup name with its extension replaced, or with
+// the suffix appended when it has none)
+//   +0 u32 S | +4 S further payload bytes
+//
+// Record data layouts: SetupSettings (SettingsChunk) with its PageLayout and ControlLayout
+// records, LanguageRecord (LanguageChunk), FileTable with FileEntry records (FileTableChunk),
+// and the small records (screen sizes, single page, title style, page bitmaps) below.
+// 0 is never a valid ChunkId, StreamMethod, kind bit or status, so a cleared field reads as
+// "none".
+#pragma once
+
+#include "platform/types.h"
+
+namespace lading {
+
+// ---- Locating the package -----------------------------------------------------------------
+
+constexpr u8 kPackageMagic[6] = {0x77, 0x77, 0x67, 0x54, 0x29, 0x48};  // "wwgT)H"
+constexpr u32 kMagicSize = 6;
+constexpr u32 kSearchWindowStart = 1012;  // file offset of the window read by FindPackage
+constexpr u32 kSearchWindowLength = 198988;
+constexpr u32 kMagicSearchFrom = 1020;  // first file offset where the magic may start
+constexpr u32 kSearchWindowEnd = kSearchWindowStart + kSearchWindowLength;  // 200000
+static_assert(kSearchWindowEnd == 200000, "the magic must lie wholly below offset 200000");
+
+// ---- PackageChunk -------------------------------------------------------------------------
+
+enum ChunkId : u16 {
+  NoChunk = 0,
+  SettingsChunk = 5173,
+  PageBitmapsChunk = 5174,
+  BackgroundBitmapChunk = 5175,
+  BackgroundTitleChunk = 5176,
+  // 5177 is passed over.
+  FileTableChunk = 5178,  // per language
+  SinglePageChunk = 5179,
+  // 5180 is passed over.
+  TitleStyleChunk = 5181,
+  LanguageChunk = 5182,  // opens a language group
+  UninstallerChunk = 5183,
+  IniEntriesChunk = 5184,       // per language, scrambled with key 64
+  RegistryEntriesChunk = 5185,  // per language, scrambled with key 65
+  FileEditsChunk = 5186,        // per language, scrambled with key 66
+  // 5187 is passed over.
+  ScreenSizesChunk = 5188,
+  UninstallDataChunk = 5189,  // per language
+  PayloadChunk = 0x7F7F       // 32639; always the last record
+};
+
+enum ChunkFlag : u16 {
+  Compressed = 0x1,
+  UninstallTrailer = 0x2  // only on the 0x7F7F record that closes uninstall data
+};
+
+constexpr u32 kChunkIdAt = 0;
+constexpr u32 kChunkFlagsAt = 2;
+constexpr u32 kChunkLengthAt = 4;
+constexpr u32 kChunkHeaderSize = 8;
+static_assert(kChunkLengthAt + 4 == kChunkHeaderSize, "header: u16 id, u16 flags, u32 length");
+
+// Compressed form of a record's data.
+constexpr u32 kUnpackedSizeAt = 0;
+constexpr u32 kPackedMethodAt = 4;
+constexpr u32 kPackedStreamAt = 5;
+constexpr u32 kCompressedHeaderSize = kPackedStreamAt;
+static_assert(kPackedMethodAt + 1 == kPackedStreamAt, "u32 unpacked size, then u8 method");
+
+enum StreamMethod : u8 {
+  NoMethod = 0,
+  ZlibMethod = 1,  // RFC 1950 stream: two-byte header, deflate data, Adler-32 trailer
+  Bzip2Method = 2  // bzip2 stream starting "BZh"
+};
+
+// Payload record: after the header a u32 N, then N bytes; payload offset 0 follows N.
+constexpr u32 kPayloadCountSize = 4;
+// Data file: u32 S, then S bytes.
+constexpr u32 kDataFileHeaderSize = 4;
+
+// Per-language records are scrambled: data byte i is the plain byte XOR ((i + key) mod 256).
+constexpr u8 kIniEntriesKey = 64;
+constexpr u8 kRegistryEntriesKey = 65;
+constexpr u8 kFileEditsKey = 66;
+
+// ---- Small records ------------------------------------------------------------------------
+
+// SinglePageChunk (always stored): u16 page to show (0xFFFF = the page sequence), u16 group.
+constexpr u32 kSinglePagePageAt = 0;
+constexpr u32 kSinglePageLanguageAt = 2;
+constexpr u32 kSinglePageMinSize = 4;
+constexpr u16 kNoForcedPage = 0xFFFF;
+
+// ScreenSizesChunk: u32 count n, then n pairs (i32 width, i32 height).
+constexpr u32 kScreenSizeCountAt = 0;
+constexpr u32 kScreenSizesAt = 4;
+constexpr u32 kScreenSizeEntrySize = 8;
+
+// PageBitmapsChunk: u32 count n, n u32 offsets from the start of the data, then packed DIBs.
+constexpr u32 kPageBitmapCountAt = 0;
+constexpr u32 kPageBitmapOffsetsAt = 4;
+
+// TitleStyleChunk: u32 shadow colour, u32 text colour, u32 alignment (0 = left), LOGFONTA.
+constexpr u32 kTitleShadowColourAt = 0;
+constexpr u32 kTitleTextColourAt = 4;
+constexpr u32 kTitleAlignmentAt = 8;
+constexpr u32 kTitleFontAt = 12;
+constexpr u32 kLogFontSize = 60;  // LOGFONTA with its 32-byte face name
+constexpr u32 kTitleStyleSize = kTitleFontAt + kLogFontSize;
+static_assert(kTitleStyleSize == 72, "three u32 and a LOGFONTA");
+
+// ---- SetupSettings (SettingsChunk) --------------------------------------------------------
+// "Offset" fields count from the start of the record.
+
+constexpr u32 kSettingsFlagsAt = 0;
+constexpr u32 kSettingsColour1At = 4;
+constexpr u32 kSettingsColour2At = 8;
+constexpr u32 kSettingsFrameWidthAt = 12;
+constexpr u32 kSettingsFrameHeightAt = 16;
+constexpr u32 kSettingsFrameFlagsAt = 20;  // u8, then 3 unused bytes
+constexpr u32 kSettingsWizardFontAt = 24;  // LOGFONTA
+constexpr u32 kSettingsButtonBarColourAt = 84;
+constexpr u32 kSettingsButtonBarHeightAt = 88;
+constexpr u32 kSettingsButtonBarCountAt = 92;       // number of ControlLayout records
+constexpr u32 kSettingsButtonBarControlsAt = 96;    // offset of those records
+constexpr u32 kSettingsInstalledKeyRootAt = 100;    // predefined root handle value; 0 = none
+constexpr u32 kSettingsInstalledKeyOffsetAt = 104;  // offset of the sub-key text
+constexpr u32 kSettingsRequiredFileAt = 108;        // offset of a path; 0 = none
+constexpr u32 kSettingsDownloadLocationAt = 112;    // offset of a location; 0 = none
+constexpr u32 kSettingsReservedAt = 116;            // 10 bytes
+constexpr u32 kSettingsPageLayoutsAt = 126;         // 13 u32 offsets of PageLayout records
+constexpr u32 kPageCount = 13;
+constexpr u32 kSettingsTrailingReservedAt = 178;  // u32, written 0
+constexpr u32 kSetupSettingsFixedSize = 182;
+static_assert(kSettingsWizardFontAt + kLogFontSize == kSettingsButtonBarColourAt,
+              "font ends at 84");
+static_assert(kSettingsReservedAt + 10 == kSettingsPageLayoutsAt, "10 reserved bytes");
+static_assert(kSettingsPageLayoutsAt + 4 * kPageCount == kSettingsTrailingReservedAt,
+              "13 page layout offsets");
+static_assert(kSettingsTrailingReservedAt + 4 == kSetupSettingsFixedSize,
+              "fixed part is 182 bytes");
+
+enum SettingsFlag : u32 {
+  RemoveOtherLanguages = 0x1,
+  FullScreenMode = 0x2,
+  GradientBackground = 0x4,
+  BackgroundMaximised = 0x8,
+  BackgroundCaption = 0x10,
+  StretchPicture = 0x20,
+  TilePicture = 0x40,
+  CentrePictureHorizontally = 0x100,
+  AlignPictureRight = 0x200,
+  CentrePictureVertically = 0x1000,
+  AlignPictureBottom = 0x2000
+};
+
+enum FrameFlag : u8 { ButtonBarSeparator = 0x1, KeepControlStyles = 0x2 };
+
+// PageLayout, pointed to by pageLayoutOffsets; its control offsets count from its own start.
+constexpr u32 kPageLayoutFlagsAt = 0x00;
+constexpr u32 kPageBackgroundColourAt = 0x04;
+constexpr u32 kPageTextColourAt = 0x08;
+constexpr u32 kPageEditColourAt = 0x0c;
+constexpr u32 kSidePanelWidthAt = 0x10;
+constexpr u32 kSidePanelColourAt = 0x14;
+constexpr u32 kSideBitmapAt = 0x18;
+constexpr u32 kBannerHeightAt = 0x1c;
+constexpr u32 kBannerColourAt = 0x20;
+constexpr u32 kBannerTextColourAt = 0x24;
+constexpr u32 kBannerBitmapAt = 0x28;
+constexpr u32 kPageControlCountAt = 0x2c;    // u16
+constexpr u32 kBannerControlCountAt = 0x2e;  // u16
+constexpr u32 kPageControlsAt = 0x30;
+constexpr u32 kBannerControlsAt = 0x34;
+constexpr u32 kPageLayoutSize = 0x38;
+static_assert(kBannerControlsAt + 4 == kPageLayoutSize, "PageLayout is 56 bytes");
+
+// ControlLayout, 32 bytes: u16 kind, u16 id, u32 style, u32 extended style, u32 options,
+// i32 left, top, right, bottom.
+constexpr u32 kControlKindAt = 0;
+constexpr u32 kControlIdAt = 2;
+constexpr u32 kControlStyleAt = 4;
+constexpr u32 kControlExStyleAt = 8;
+constexpr u32 kControlOptionsAt = 12;
+constexpr u32 kControlLeftAt = 16;
+constexpr u32 kControlTopAt = 20;
+constexpr u32 kControlRightAt = 24;
+constexpr u32 kControlBottomAt = 28;
+constexpr u32 kControlLayoutSize = 32;
+static_assert(kControlBottomAt + 4 == kControlLayoutSize, "ControlLayout is 32 bytes");
+
+// ---- LanguageRecord (LanguageChunk) -------------------------------------------------------
+// Fields ending in Offset hold the offset of a NUL-terminated text from the record's start;
+// 0 = absent.
+
+constexpr u32 kLanguageFlagsAt = 0x00;  // u16
+constexpr u32 kWizardFlagsAt = 0x04;
+constexpr u32 kProductNameOffsetAt = 0x10;
+constexpr u32 kLanguageNameOffsetAt = 0x18;
+constexpr u32 kDefaultFolderOffsetAt = 0x20;
+constexpr u32 kFolderKeyRootAt = 0x28;  // 0 HKCR, 1 HKCU, 2 HKLM, 3 HKU, other HKCU
+constexpr u32 kFolderKeyOffsetAt = 0x2c;
+constexpr u32 kFolderValueOffsetAt = 0x30;
+constexpr u32 kFolderIniFileOffsetAt = 0x38;
+constexpr u32 kFolderIniSectionOffsetAt = 0x3c;
+constexpr u32 kFolderIniKeyOffsetAt = 0x40;
+constexpr u32 kPageSequenceAt = 0x44;  // PageIds ended by 0xFF
+constexpr u32 kPageSequenceSize = 15;
+constexpr u32 kLanguageSectionOffsetsAt = 0x56;  // 13 u32 text section offsets
+constexpr u32 kLanguageSectionCount = 13;
+constexpr u32 kLanguageRecordFixedSize = 0x8a;
+constexpr u8 kPageSequenceEnd = 0xFF;
+static_assert(kPageSequenceAt + kPageSequenceSize + 3 == kLanguageSectionOffsetsAt,
+              "page sequence and 3 reserved bytes");
+static_assert(kLanguageSectionOffsetsAt + 4 * kLanguageSectionCount == kLanguageRecordFixedSize,
+              "fixed part is 138 bytes");
+
+// The string fields the loader checks and that other code reads as texts.
+constexpr u32 kLanguageTextFields[] = {
+    kProductNameOffsetAt, kLanguageNameOffsetAt,  kDefaultFolderOffsetAt,    kFolderKeyOffsetAt,
+    kFolderValueOffsetAt, kFolderIniFileOffsetAt, kFolderIniSectionOffsetAt, kFolderIniKeyOffsetAt};
+
+enum LanguageFlag : u16 {
+  FullSizeSpaceCheck = 0x0001,
+  FolderChangeable = 0x0002,
+  RecordFolderInRegistry = 0x0004,
+  RecordFolderInIni = 0x0008,
+  UninstallerOption = 0x0010,
+  RegisterForRemoval = 0x0020,
+  OfferRunNow = 0x0040,
+  OfferRunAfterSetup = 0x0080
+};
+
+enum WizardFlag : u32 { InstallWithoutProgressPage = 0x00000020, TitlesInCaption = 0x20000000 };
+
+// A present text section: u16 count N, then N NUL-terminated strings back to back.
+constexpr u32 kSectionCountSize = 2;
+
+// ---- FileTable and FileEntry (FileTableChunk) ---------------------------------------------
+
+constexpr u32 kFileTableCountAt = 0;
+constexpr u32 kFileTableEntriesAt = 4;
+
+constexpr u32 kEntryRecordSizeAt = 0;
+constexpr u32 kEntryKindAt = 4;           // u16 kind bits in the package, status at run time
+constexpr u32 kEntryShortcutValueAt = 6;  // u16
+constexpr u32 kEntryFlagsAt = 8;
+constexpr u32 kEntryFileOptionsAt = 12;
+constexpr u32 kEntryDestinationKindAt = 16;
+constexpr u32 kEntryChecksumAt = 20;
+constexpr u32 kEntrySizeAt = 24;
+constexpr u32 kEntryDataOffsetAt = 28;
+constexpr u32 kEntryPackedSizeAt = 32;
+constexpr u32 kEntryTempPathAt = 36;
+constexpr u32 kEntryDataIndexAt = 40;
+constexpr u32 kEntryDataListAt = 44;  // u16
+constexpr u32 kFileEntryFixedSize = 46;
+static_assert(kEntryDataListAt + 2 == kFileEntryFixedSize, "fixed part is 46 bytes");
+
+constexpr u32 kVersionBlockSize = 20;  // when flags has CheckVersion or CheckLanguage
+constexpr u32 kVersionMsAt = 0;
+constexpr u32 kVersionLsAt = 4;
+constexpr u32 kVersionLanguageAt = 16;
+constexpr u32 kFileTimesSize = 24;  // when flags has HasFileTimes: 3 FILETIMEs
+constexpr u32 kFileEntryStringCount = 10;
+static_assert(kVersionLanguageAt + 4 == kVersionBlockSize, "version block is 5 u32");
+
+enum EntryKind : u16 { DeltaEntry = 0x0001, UninstallerEntry = 0x0002 };
+
+enum EntryFlag : u32 {
+  ReplaceAtOnce = 0x00000001,
+  CheckVersion = 0x00000002,
+  CheckLanguage = 0x00000004,
+  HasFileTimes = 0x00000008,
+  SystemComponent = 0x00000010,
+  ExternalFile = 0x00000020,
+  OnlyIfAbsent = 0x00000040,
+  NoUninstall = 0x00000080,
+  SourceResident = 0x00000100,
+  FolderEntry = 0x00000200,
+  SharedFile = 0x00000400,
+  ScreenSaver = 0x00000800,
+  SelfRegister = 0x00001000,
+  PlatformWin95 = 0x00002000,
+  PlatformWin98 = 0x00004000,
+  PlatformWinMe = 0x00008000,
+  PlatformNT4 = 0x00010000,
+  PlatformWin2000 = 0x00020000,
+  PlatformWinXP = 0x00040000,
+  PlatformBits = 0x0007E000,
+  Download = 0x00200000,
+  MenuShortcutOption = 0x00400000,
+  DesktopShortcutOption = 0x00800000,
+  RunAfterInstallBits = 0x97000000
+};
+
+enum EntryFileOption : u32 {
+  MenuShortcutShowBits = 0x00000003,
+  DesktopShortcutShowBits = 0x0000000c,
+  ReadOnlyAfterInstall = 0x00001000,
+  RegistryFileImport = 0x00002000,
+  TypeLibrary = 0x00004000
+};
+
+enum EntryStatus : u16 {
+  StatusNone = 0,
+  StatusReplaced = 23,
+  StatusNew = 25,
+  StatusFailed = 27,
+  StatusAtRestart = 500,
+  StatusUnchanged = 501,
+  StatusDeferred = 502
+};
+
+// Bytes of the optional blocks that the entry's flags announce before its strings.
+constexpr u32 OptionalBlocksSize(u32 flags) {
+  return ((flags & (CheckVersion | CheckLanguage)) ? kVersionBlockSize : 0) +
+         ((flags & HasFileTimes) ? kFileTimesSize : 0);
+}
+
+}  // namespace lading
