@@ -17,7 +17,9 @@ inline void PutU16(Bytes& out, uint16_t v) {
 inline void PutU32(Bytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-inline void PutBytes(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+inline void PutBytes(Bytes& out, const Bytes& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
 // The text and its terminating NUL.
 inline void PutText(Bytes& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());

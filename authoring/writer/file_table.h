@@ -19,10 +19,10 @@ struct VersionBlock {
 };
 
 struct FileEntry {
-  uint16_t kind = 0;            // DeltaEntry, UninstallerEntry
+  uint16_t kind = 0;  // DeltaEntry, UninstallerEntry
   uint16_t shortcutValue = 0;
-  uint32_t flags = 0;           // EntryFlag bits; CheckVersion/CheckLanguage and HasFileTimes
-  uint32_t fileOptions = 0;     // decide whether `version` and `fileTimes` are written
+  uint32_t flags = 0;        // EntryFlag bits; CheckVersion/CheckLanguage and HasFileTimes
+  uint32_t fileOptions = 0;  // decide whether `version` and `fileTimes` are written
   uint32_t destinationKind = 0;
   uint32_t checksum = 0;
   uint32_t size = 0;

@@ -49,8 +49,8 @@ struct SetupSettings {
   uint32_t buttonBarColour = kSystemColour;
   int32_t buttonBarHeight = 0;
   std::vector<ControlLayout> buttonBarControls;
-  uint32_t installedKeyRoot = 0;   // predefined root handle value, e.g. 0x80000002; 0 = none
-  std::string installedKey;        // the texts: empty = none (offset 0)
+  uint32_t installedKeyRoot = 0;  // predefined root handle value, e.g. 0x80000002; 0 = none
+  std::string installedKey;       // the texts: empty = none (offset 0)
   std::string requiredFile;
   std::string downloadLocation;
   std::array<std::optional<PageLayout>, 13> pages;  // by PageId

@@ -30,7 +30,8 @@ SetupFile AssembleSetup(const Bytes& engineImage, const std::vector<Bytes>& reco
   out.setup = engineImage;
   if (out.setup.size() < kMagicSearchFrom) out.setup.resize(kMagicSearchFrom, 0);
   if (out.setup.size() + kMagicSize > kSearchWindowEnd)
-    throw std::length_error("engine image too large: the package magic must end below offset 200000");
+    throw std::length_error(
+        "engine image too large: the package magic must end below offset 200000");
   out.setup.insert(out.setup.end(), std::begin(kPackageMagic), std::end(kPackageMagic));
   for (const Bytes& r : records) PutBytes(out.setup, r);
 

@@ -20,7 +20,7 @@ struct ScreenSize {
 struct TitleStyle {
   uint32_t shadowColour = 0;
   uint32_t textColour = 0;
-  uint32_t alignment = 0;  // 0 = left, otherwise right
+  uint32_t alignment = 0;          // 0 = left, otherwise right
   std::array<uint8_t, 60> font{};  // LOGFONTA as stored
 };
 

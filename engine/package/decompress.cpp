@@ -19,7 +19,7 @@ struct Destination {
   u32 capacity;
   u32 count;
   u32 checksum;
-  u8 probe;      // one byte beyond a full memory destination, to see whether more would come
+  u8 probe;  // one byte beyond a full memory destination, to see whether more would come
   bool probing;
 };
 
@@ -112,15 +112,22 @@ i32 DecodeInto(Destination* out, FileHandle* input, u8 method, u32 length) {
   return result;
 }
 
-// Reads the method byte and the stream length; `*done` when nothing more is to be decoded.
-i32 ReadStoredHeader(FileHandle* input, u32 storedSize, u8* method, u32* length, bool* done) {
-  *done = true;
-  if (ReadPayload(input, method, 1) != 0) return StreamDataError;
-  if (!StreamLength(*input, storedSize, length)) return StreamReadError;
-  if (*length == 0) return StreamOk;
-  if (*method != ZlibMethod && *method != Bzip2Method) return StreamDataError;
-  *done = false;
-  return StreamOk;
+// Reads the method byte, then decodes the stream into `out` (whose file block is allocated
+// here when it goes to a file). A stream of length 0 is an empty file, whatever its method.
+i32 DecodeStoredData(Destination* out, FileHandle* input, u32 storedSize) {
+  u8 method = NoMethod;
+  u32 length = 0;
+  if (ReadPayload(input, &method, 1) != 0) return StreamDataError;
+  if (!StreamLength(*input, storedSize, &length)) return StreamReadError;
+  if (length == 0) return StreamOk;
+  if (method != ZlibMethod && method != Bzip2Method) return StreamDataError;
+  if (out->intoMemory) return DecodeInto(out, input, method, length);
+  out->capacity = kStreamOutputBlock;
+  out->block = static_cast<u8*>(Allocate(kStreamOutputBlock));
+  if (!out->block) return StreamNoMemory;
+  i32 result = DecodeInto(out, input, method, length);
+  Release(out->block);
+  return result;
 }
 
 }  // namespace
@@ -131,20 +138,9 @@ i32 ReadStoredHeader(FileHandle* input, u32 storedSize, u8* method, u32* length,
 // failure, and the result is a StreamResult.
 i32 ExtractStream(FileHandle output, FileHandle* input, u32 storedSize, u32* written,
                   u32* checksum) {
-  if (written) *written = 0;
-  if (checksum) *checksum = 0;
-  u8 method = NoMethod;
-  u32 length = 0;
-  bool done;
-  i32 result = ReadStoredHeader(input, storedSize, &method, &length, &done);
-  if (done) return result;
   Destination out = {};
   out.file = output;
-  out.capacity = kStreamOutputBlock;
-  out.block = static_cast<u8*>(Allocate(kStreamOutputBlock));
-  if (!out.block) return StreamNoMemory;
-  result = DecodeInto(&out, input, method, length);
-  Release(out.block);
+  i32 result = DecodeStoredData(&out, input, storedSize);
   if (written) *written = out.count;
   if (checksum) *checksum = out.checksum;
   return result;
@@ -155,17 +151,11 @@ i32 ExtractStream(FileHandle output, FileHandle* input, u32 storedSize, u32* wri
 // a data error.
 i32 InflateToMemory(u8* destination, FileHandle* input, u32 capacity, u32 storedSize,
                     u32* produced) {
-  if (produced) *produced = 0;
-  u8 method = NoMethod;
-  u32 length = 0;
-  bool done;
-  i32 result = ReadStoredHeader(input, storedSize, &method, &length, &done);
-  if (done) return result;
   Destination out = {};
   out.intoMemory = true;
   out.block = destination;
   out.capacity = capacity;
-  result = DecodeInto(&out, input, method, length);
+  i32 result = DecodeStoredData(&out, input, storedSize);
   if (produced) *produced = out.count;
   return result;
 }

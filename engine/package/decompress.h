@@ -9,7 +9,7 @@ namespace lading {
 
 enum StreamResult : i32 {
   StreamOk = 0,
-  StreamDataError = 1,   // unknown method, damaged or truncated stream, method byte unreadable
+  StreamDataError = 1,  // unknown method, damaged or truncated stream, method byte unreadable
   StreamNoMemory = 2,
   StreamReadError = 3,
   StreamWriteError = 4

@@ -8,10 +8,14 @@ namespace {
 
 HKEY RootKey(u32 index) {
   switch (index) {
-    case 0: return HKEY_CLASSES_ROOT;
-    case 2: return HKEY_LOCAL_MACHINE;
-    case 3: return HKEY_USERS;
-    default: return HKEY_CURRENT_USER;
+    case 0:
+      return HKEY_CLASSES_ROOT;
+    case 2:
+      return HKEY_LOCAL_MACHINE;
+    case 3:
+      return HKEY_USERS;
+    default:
+      return HKEY_CURRENT_USER;
   }
 }
 
@@ -24,7 +28,8 @@ bool ReadRegistryText(u32 rootIndex, const char* subKey, const char* valueName, 
   HKEY key;
   if (RegOpenKeyExA(RootKey(rootIndex), subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   DWORD size = capacity;
-  LONG status = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+  LONG status =
+      RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
   RegCloseKey(key);
   if (status != ERROR_SUCCESS) {
     text[0] = 0;

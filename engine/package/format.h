@@ -40,9 +40,9 @@ namespace lading {
 
 constexpr u8 kPackageMagic[6] = {0x77, 0x77, 0x67, 0x54, 0x29, 0x48};  // "wwgT)H"
 constexpr u32 kMagicSize = 6;
-constexpr u32 kSearchWindowStart = 1012;    // file offset of the window read by FindPackage
+constexpr u32 kSearchWindowStart = 1012;  // file offset of the window read by FindPackage
 constexpr u32 kSearchWindowLength = 198988;
-constexpr u32 kMagicSearchFrom = 1020;      // first file offset where the magic may start
+constexpr u32 kMagicSearchFrom = 1020;  // first file offset where the magic may start
 constexpr u32 kSearchWindowEnd = kSearchWindowStart + kSearchWindowLength;  // 200000
 static_assert(kSearchWindowEnd == 200000, "the magic must lie wholly below offset 200000");
 
@@ -55,19 +55,19 @@ enum ChunkId : u16 {
   BackgroundBitmapChunk = 5175,
   BackgroundTitleChunk = 5176,
   // 5177 is passed over.
-  FileTableChunk = 5178,       // per language
+  FileTableChunk = 5178,  // per language
   SinglePageChunk = 5179,
   // 5180 is passed over.
   TitleStyleChunk = 5181,
-  LanguageChunk = 5182,        // opens a language group
+  LanguageChunk = 5182,  // opens a language group
   UninstallerChunk = 5183,
-  IniEntriesChunk = 5184,      // per language, scrambled with key 64
-  RegistryEntriesChunk = 5185, // per language, scrambled with key 65
-  FileEditsChunk = 5186,       // per language, scrambled with key 66
+  IniEntriesChunk = 5184,       // per language, scrambled with key 64
+  RegistryEntriesChunk = 5185,  // per language, scrambled with key 65
+  FileEditsChunk = 5186,        // per language, scrambled with key 66
   // 5187 is passed over.
   ScreenSizesChunk = 5188,
-  UninstallDataChunk = 5189,   // per language
-  PayloadChunk = 0x7F7F        // 32639; always the last record
+  UninstallDataChunk = 5189,  // per language
+  PayloadChunk = 0x7F7F       // 32639; always the last record
 };
 
 enum ChunkFlag : u16 {
@@ -90,8 +90,8 @@ static_assert(kPackedMethodAt + 1 == kPackedStreamAt, "u32 unpacked size, then u
 
 enum StreamMethod : u8 {
   NoMethod = 0,
-  ZlibMethod = 1,   // RFC 1950 stream: two-byte header, deflate data, Adler-32 trailer
-  Bzip2Method = 2   // bzip2 stream starting "BZh"
+  ZlibMethod = 1,  // RFC 1950 stream: two-byte header, deflate data, Adler-32 trailer
+  Bzip2Method = 2  // bzip2 stream starting "BZh"
 };
 
 // Payload record: after the header a u32 N, then N bytes; payload offset 0 follows N.
@@ -138,26 +138,28 @@ constexpr u32 kSettingsColour1At = 4;
 constexpr u32 kSettingsColour2At = 8;
 constexpr u32 kSettingsFrameWidthAt = 12;
 constexpr u32 kSettingsFrameHeightAt = 16;
-constexpr u32 kSettingsFrameFlagsAt = 20;          // u8, then 3 unused bytes
-constexpr u32 kSettingsWizardFontAt = 24;          // LOGFONTA
+constexpr u32 kSettingsFrameFlagsAt = 20;  // u8, then 3 unused bytes
+constexpr u32 kSettingsWizardFontAt = 24;  // LOGFONTA
 constexpr u32 kSettingsButtonBarColourAt = 84;
 constexpr u32 kSettingsButtonBarHeightAt = 88;
-constexpr u32 kSettingsButtonBarCountAt = 92;      // number of ControlLayout records
-constexpr u32 kSettingsButtonBarControlsAt = 96;   // offset of those records
-constexpr u32 kSettingsInstalledKeyRootAt = 100;   // predefined root handle value; 0 = none
-constexpr u32 kSettingsInstalledKeyOffsetAt = 104; // offset of the sub-key text
-constexpr u32 kSettingsRequiredFileAt = 108;       // offset of a path; 0 = none
-constexpr u32 kSettingsDownloadLocationAt = 112;   // offset of a location; 0 = none
-constexpr u32 kSettingsReservedAt = 116;           // 10 bytes
-constexpr u32 kSettingsPageLayoutsAt = 126;        // 13 u32 offsets of PageLayout records
+constexpr u32 kSettingsButtonBarCountAt = 92;       // number of ControlLayout records
+constexpr u32 kSettingsButtonBarControlsAt = 96;    // offset of those records
+constexpr u32 kSettingsInstalledKeyRootAt = 100;    // predefined root handle value; 0 = none
+constexpr u32 kSettingsInstalledKeyOffsetAt = 104;  // offset of the sub-key text
+constexpr u32 kSettingsRequiredFileAt = 108;        // offset of a path; 0 = none
+constexpr u32 kSettingsDownloadLocationAt = 112;    // offset of a location; 0 = none
+constexpr u32 kSettingsReservedAt = 116;            // 10 bytes
+constexpr u32 kSettingsPageLayoutsAt = 126;         // 13 u32 offsets of PageLayout records
 constexpr u32 kPageCount = 13;
-constexpr u32 kSettingsTrailingReservedAt = 178;   // u32, written 0
+constexpr u32 kSettingsTrailingReservedAt = 178;  // u32, written 0
 constexpr u32 kSetupSettingsFixedSize = 182;
-static_assert(kSettingsWizardFontAt + kLogFontSize == kSettingsButtonBarColourAt, "font ends at 84");
+static_assert(kSettingsWizardFontAt + kLogFontSize == kSettingsButtonBarColourAt,
+              "font ends at 84");
 static_assert(kSettingsReservedAt + 10 == kSettingsPageLayoutsAt, "10 reserved bytes");
 static_assert(kSettingsPageLayoutsAt + 4 * kPageCount == kSettingsTrailingReservedAt,
               "13 page layout offsets");
-static_assert(kSettingsTrailingReservedAt + 4 == kSetupSettingsFixedSize, "fixed part is 182 bytes");
+static_assert(kSettingsTrailingReservedAt + 4 == kSetupSettingsFixedSize,
+              "fixed part is 182 bytes");
 
 enum SettingsFlag : u32 {
   RemoveOtherLanguages = 0x1,
@@ -173,10 +175,7 @@ enum SettingsFlag : u32 {
   AlignPictureBottom = 0x2000
 };
 
-enum FrameFlag : u8 {
-  ButtonBarSeparator = 0x1,
-  KeepControlStyles = 0x2
-};
+enum FrameFlag : u8 { ButtonBarSeparator = 0x1, KeepControlStyles = 0x2 };
 
 // PageLayout, pointed to by pageLayoutOffsets; its control offsets count from its own start.
 constexpr u32 kPageLayoutFlagsAt = 0x00;
@@ -215,20 +214,20 @@ static_assert(kControlBottomAt + 4 == kControlLayoutSize, "ControlLayout is 32 b
 // Fields ending in Offset hold the offset of a NUL-terminated text from the record's start;
 // 0 = absent.
 
-constexpr u32 kLanguageFlagsAt = 0x00;            // u16
+constexpr u32 kLanguageFlagsAt = 0x00;  // u16
 constexpr u32 kWizardFlagsAt = 0x04;
 constexpr u32 kProductNameOffsetAt = 0x10;
 constexpr u32 kLanguageNameOffsetAt = 0x18;
 constexpr u32 kDefaultFolderOffsetAt = 0x20;
-constexpr u32 kFolderKeyRootAt = 0x28;            // 0 HKCR, 1 HKCU, 2 HKLM, 3 HKU, other HKCU
+constexpr u32 kFolderKeyRootAt = 0x28;  // 0 HKCR, 1 HKCU, 2 HKLM, 3 HKU, other HKCU
 constexpr u32 kFolderKeyOffsetAt = 0x2c;
 constexpr u32 kFolderValueOffsetAt = 0x30;
 constexpr u32 kFolderIniFileOffsetAt = 0x38;
 constexpr u32 kFolderIniSectionOffsetAt = 0x3c;
 constexpr u32 kFolderIniKeyOffsetAt = 0x40;
-constexpr u32 kPageSequenceAt = 0x44;             // PageIds ended by 0xFF
+constexpr u32 kPageSequenceAt = 0x44;  // PageIds ended by 0xFF
 constexpr u32 kPageSequenceSize = 15;
-constexpr u32 kLanguageSectionOffsetsAt = 0x56;   // 13 u32 text section offsets
+constexpr u32 kLanguageSectionOffsetsAt = 0x56;  // 13 u32 text section offsets
 constexpr u32 kLanguageSectionCount = 13;
 constexpr u32 kLanguageRecordFixedSize = 0x8a;
 constexpr u8 kPageSequenceEnd = 0xFF;
@@ -239,9 +238,8 @@ static_assert(kLanguageSectionOffsetsAt + 4 * kLanguageSectionCount == kLanguage
 
 // The string fields the loader checks and that other code reads as texts.
 constexpr u32 kLanguageTextFields[] = {
-    kProductNameOffsetAt,   kLanguageNameOffsetAt,     kDefaultFolderOffsetAt,
-    kFolderKeyOffsetAt,     kFolderValueOffsetAt,      kFolderIniFileOffsetAt,
-    kFolderIniSectionOffsetAt, kFolderIniKeyOffsetAt};
+    kProductNameOffsetAt, kLanguageNameOffsetAt,  kDefaultFolderOffsetAt,    kFolderKeyOffsetAt,
+    kFolderValueOffsetAt, kFolderIniFileOffsetAt, kFolderIniSectionOffsetAt, kFolderIniKeyOffsetAt};
 
 enum LanguageFlag : u16 {
   FullSizeSpaceCheck = 0x0001,
@@ -254,10 +252,7 @@ enum LanguageFlag : u16 {
   OfferRunAfterSetup = 0x0080
 };
 
-enum WizardFlag : u32 {
-  InstallWithoutProgressPage = 0x00000020,
-  TitlesInCaption = 0x20000000
-};
+enum WizardFlag : u32 { InstallWithoutProgressPage = 0x00000020, TitlesInCaption = 0x20000000 };
 
 // A present text section: u16 count N, then N NUL-terminated strings back to back.
 constexpr u32 kSectionCountSize = 2;
@@ -268,8 +263,8 @@ constexpr u32 kFileTableCountAt = 0;
 constexpr u32 kFileTableEntriesAt = 4;
 
 constexpr u32 kEntryRecordSizeAt = 0;
-constexpr u32 kEntryKindAt = 4;          // u16 kind bits in the package, status at run time
-constexpr u32 kEntryShortcutValueAt = 6; // u16
+constexpr u32 kEntryKindAt = 4;           // u16 kind bits in the package, status at run time
+constexpr u32 kEntryShortcutValueAt = 6;  // u16
 constexpr u32 kEntryFlagsAt = 8;
 constexpr u32 kEntryFileOptionsAt = 12;
 constexpr u32 kEntryDestinationKindAt = 16;
@@ -279,22 +274,19 @@ constexpr u32 kEntryDataOffsetAt = 28;
 constexpr u32 kEntryPackedSizeAt = 32;
 constexpr u32 kEntryTempPathAt = 36;
 constexpr u32 kEntryDataIndexAt = 40;
-constexpr u32 kEntryDataListAt = 44;     // u16
+constexpr u32 kEntryDataListAt = 44;  // u16
 constexpr u32 kFileEntryFixedSize = 46;
 static_assert(kEntryDataListAt + 2 == kFileEntryFixedSize, "fixed part is 46 bytes");
 
-constexpr u32 kVersionBlockSize = 20;    // when flags has CheckVersion or CheckLanguage
+constexpr u32 kVersionBlockSize = 20;  // when flags has CheckVersion or CheckLanguage
 constexpr u32 kVersionMsAt = 0;
 constexpr u32 kVersionLsAt = 4;
 constexpr u32 kVersionLanguageAt = 16;
-constexpr u32 kFileTimesSize = 24;       // when flags has HasFileTimes: 3 FILETIMEs
+constexpr u32 kFileTimesSize = 24;  // when flags has HasFileTimes: 3 FILETIMEs
 constexpr u32 kFileEntryStringCount = 10;
 static_assert(kVersionLanguageAt + 4 == kVersionBlockSize, "version block is 5 u32");
 
-enum EntryKind : u16 {
-  DeltaEntry = 0x0001,
-  UninstallerEntry = 0x0002
-};
+enum EntryKind : u16 { DeltaEntry = 0x0001, UninstallerEntry = 0x0002 };
 
 enum EntryFlag : u32 {
   ReplaceAtOnce = 0x00000001,

@@ -18,8 +18,8 @@ constexpr i32 kIncompleteText = 31;
 
 // What the record walk has found so far.
 struct LoadProgress {
-  i32 group;               // current language group, -1 before the first LanguageChunk
-  i32 backgroundCountdown; // BackgroundBitmapChunk records to pass before the chosen one
+  i32 group;                // current language group, -1 before the first LanguageChunk
+  i32 backgroundCountdown;  // BackgroundBitmapChunk records to pass before the chosen one
   bool complete;
   u32 languageToSelect;
   u32 fileSize;
@@ -98,7 +98,8 @@ bool ReadScreenSizes(FileHandle* file, const ChunkHeader& header, LoadProgress* 
 }
 
 bool ReadBackground(FileHandle* file, const ChunkHeader& header, LoadProgress* progress) {
-  if (progress->backgroundCountdown > 0) --progress->backgroundCountdown;
+  if (progress->backgroundCountdown > 0)
+    --progress->backgroundCountdown;
   else if (progress->backgroundCountdown == 0) {
     progress->backgroundCountdown = -1;
     return ReadInto(file, header, &gState.backgroundBitmap, &gState.backgroundBitmapSize);
@@ -172,8 +173,8 @@ bool ReadPayloadRecord(FileHandle file, u32 at, LoadProgress* progress) {
   if (IsContinuation())
     progress->complete |= progress->fileSize == gState.payloadDataStart;
   else
-    progress->complete |=
-        static_cast<uint64_t>(progress->fileSize) >= static_cast<uint64_t>(gState.payloadDataStart) + count;
+    progress->complete |= static_cast<uint64_t>(progress->fileSize) >=
+                          static_cast<uint64_t>(gState.payloadDataStart) + count;
   return true;
 }
 
@@ -209,6 +210,7 @@ bool LoadPackage() {
   if (!gState.sourcePath || !gState.packagePath || !gState.installFolder || !gState.scratchPath)
     return false;
   FreePackage();
+  gState.installFolder[0] = 0;  // the first language's default folder starts from nothing
   CopyText(gState.packagePath, gState.sourcePath, kPathCapacity);
   FileHandle file = OpenExistingFile(gState.packagePath, OpenMode::ReadShared);
   if (!IsValidFile(file)) return false;

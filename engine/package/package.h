@@ -16,9 +16,9 @@ struct ChunkHeader {
 // Results of ReadChunk.
 enum ChunkResult : i32 {
   ChunkRead = 0,
-  ChunkReadError = 3,   // the file could not be read, or the record runs past its end
-  ChunkNoMemory = 5,    // the buffer cannot be allocated
-  ChunkDataError = 31   // the compressed form cannot be decompressed to its announced size
+  ChunkReadError = 3,  // the file could not be read, or the record runs past its end
+  ChunkNoMemory = 5,   // the buffer cannot be allocated
+  ChunkDataError = 31  // the compressed form cannot be decompressed to its announced size
 };
 
 // Largest unpacked size a compressed record may announce. Records are settings, bitmaps,

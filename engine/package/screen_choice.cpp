@@ -21,7 +21,8 @@ i32 ChooseScreenSize(const u8* sizes, u32 count, i32 width, i32 height) {
     else if (w < width && h < height)
       take = w > chosenWidth && h > chosenHeight;
     else
-      take = (w < chosenWidth && h < chosenHeight) || (chosenWidth < width && chosenHeight < height);
+      take =
+          (w < chosenWidth && h < chosenHeight) || (chosenWidth < width && chosenHeight < height);
     if (take) {
       chosen = static_cast<i32>(i);
       chosenWidth = w;

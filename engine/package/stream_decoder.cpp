@@ -7,6 +7,17 @@
 #include "platform/memory.h"
 #include "startup/install_state.h"
 
+namespace {
+// Set when libbz2 reports a broken internal invariant (see bz_internal_error below).
+bool gBzip2Broken;
+}  // namespace
+
+// The engine's libbz2 is built without its stdio layer and then reports an internal
+// inconsistency through this function instead of printing and aborting; it expects the
+// program to provide it. The stream in hand is treated as damaged rather than trusted further.
+// (The library of native builds keeps its own reporting and never calls this.)
+extern "C" void bz_internal_error(int) { gBzip2Broken = true; }
+
 namespace lading {
 namespace {
 
@@ -109,7 +120,9 @@ DecodeStep RunDecoder(StreamDecoder* d, bool finishing, i32* result) {
     // stream stopped before its end: a truncated stream.
     if (code == Z_BUF_ERROR && !(finishing && d->zlib.avail_out != 0)) return DecodeGoOn;
   } else {
+    gBzip2Broken = false;
     code = BZ2_bzDecompress(&d->bzip2);
+    if (gBzip2Broken) code = BZ_DATA_ERROR;
     if (code == BZ_STREAM_END) return DecodeEnded;
     if (code == BZ_OK) {
       // bzip2 returns BZ_OK both when its output is full and when it wants input; with the

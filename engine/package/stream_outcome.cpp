@@ -11,10 +11,19 @@ i32 StreamErrorOutcome(i32 result, const char* inputName, const char* outputName
   i32 outcome;
   const char* named = inputName;
   switch (result) {
-    case StreamNoMemory: outcome = 12; break;
-    case StreamReadError: outcome = 18; break;
-    case StreamWriteError: outcome = 19; named = outputName; break;
-    default: outcome = 31; break;
+    case StreamNoMemory:
+      outcome = 12;
+      break;
+    case StreamReadError:
+      outcome = 18;
+      break;
+    case StreamWriteError:
+      outcome = 19;
+      named = outputName;
+      break;
+    default:
+      outcome = 31;
+      break;
   }
   if (gState.currentFilePath) CopyText(gState.currentFilePath, named ? named : "", kPathCapacity);
   return outcome;

@@ -101,7 +101,7 @@ TEST_F(DecompressTest, FailuresGiveTheirResultAndDetail) {
     Bytes stored;
     uint32_t storedSize;  // 0xFFFFFFFF: the whole of `stored`
     int32_t result;
-    uint32_t detail;      // 0: dataErrorCode not checked beyond its stage
+    uint32_t detail;  // 0: dataErrorCode not checked beyond its stage
     uint32_t stage;
   };
   const Case cases[] = {
@@ -120,10 +120,15 @@ TEST_F(DecompressTest, FailuresGiveTheirResultAndDetail) {
   };
   for (const Case& c : cases) {
     gState.dataErrorCode = 0;
-    uint32_t size = c.storedSize == 0xFFFFFFFF ? static_cast<uint32_t>(c.stored.size()) : c.storedSize;
+    uint32_t size =
+        c.storedSize == 0xFFFFFFFF ? static_cast<uint32_t>(c.stored.size()) : c.storedSize;
     EXPECT_EQ(Extract(c.stored, size), c.result) << c.what;
-    if (c.detail) EXPECT_EQ(gState.dataErrorCode, c.detail) << c.what;
-    if (c.stage) EXPECT_EQ(gState.dataErrorCode & 0xFF00, c.stage) << c.what;
+    if (c.detail) {
+      EXPECT_EQ(gState.dataErrorCode, c.detail) << c.what;
+    }
+    if (c.stage) {
+      EXPECT_EQ(gState.dataErrorCode & 0xFF00, c.stage) << c.what;
+    }
   }
 }
 
@@ -165,14 +170,17 @@ TEST(StreamErrorOutcome, NamesTheInputOrTheOutput) {
   lading::ResetInstallState(&gState);
   char path[lading::kPathCapacity];
   gState.currentFilePath = path;
-  struct Case { int32_t result; const char* input; const char* output; int32_t outcome; const char* named; };
+  struct Case {
+    int32_t result;
+    const char* input;
+    const char* output;
+    int32_t outcome;
+    const char* named;
+  };
   const Case cases[] = {
-      {1, "in.dat", "out.dat", 31, "in.dat"},
-      {2, "in.dat", "out.dat", 12, "in.dat"},
-      {3, "in.dat", "out.dat", 18, "in.dat"},
-      {4, "in.dat", "out.dat", 19, "out.dat"},
-      {9, "in.dat", "out.dat", 31, "in.dat"},
-      {3, nullptr, "out.dat", 18, ""},
+      {1, "in.dat", "out.dat", 31, "in.dat"}, {2, "in.dat", "out.dat", 12, "in.dat"},
+      {3, "in.dat", "out.dat", 18, "in.dat"}, {4, "in.dat", "out.dat", 19, "out.dat"},
+      {9, "in.dat", "out.dat", 31, "in.dat"}, {3, nullptr, "out.dat", 18, ""},
       {4, "in.dat", nullptr, 19, ""},
   };
   for (const Case& c : cases) {

@@ -19,7 +19,12 @@ bool IsKnownFolder(const char* path) { return gFolders->count(path) != 0; }
 TEST(RecordedFolder, ProgramFileOrFolderBecomesTheFolderToUse) {
   const std::set<std::string> folders = {"C:\\Apps", "C:\\Apps\\Tool", "D:\\Data.v2", "E:\\"};
   gFolders = &folders;
-  struct Case { const char* recorded; bool parent; bool used; const char* result; };
+  struct Case {
+    const char* recorded;
+    bool parent;
+    bool used;
+    const char* result;
+  };
   const Case cases[] = {
       {"C:\\Apps\\Tool\\tool.exe", true, true, "C:\\Apps"},
       {"C:\\Apps\\Tool\\tool.exe", false, true, "C:\\Apps\\Tool"},
@@ -27,21 +32,26 @@ TEST(RecordedFolder, ProgramFileOrFolderBecomesTheFolderToUse) {
       {"C:\\Apps\\Tool", false, true, "C:\\Apps\\Tool"},
       {"D:\\Data.v2", false, true, "D:\\Data.v2"},
       {"E:\\", false, true, "E:\\"},
-      {"C:\\Missing\\tool.exe", false, false, nullptr},  // the folder is gone as well
-      {"C:\\Apps\\Tool\\readme", false, false, nullptr}, // no file name: no "." after the cut
-      {"tool.exe", true, false, nullptr},                // no backslash to cut at
+      {"C:\\Missing\\tool.exe", false, false, nullptr},   // the folder is gone as well
+      {"C:\\Apps\\Tool\\readme", false, false, nullptr},  // no file name: no "." after the cut
+      {"tool.exe", true, false, nullptr},                 // no backslash to cut at
       {"", false, false, nullptr},
   };
   for (const Case& c : cases) {
     char text[lading::kPathCapacity];
     lading::CopyText(text, c.recorded, sizeof text);
     EXPECT_EQ(lading::TakeRecordedFolder(text, c.parent, IsKnownFolder), c.used) << c.recorded;
-    if (c.used) EXPECT_STREQ(text, c.result) << c.recorded;
+    if (c.used) {
+      EXPECT_STREQ(text, c.result) << c.recorded;
+    }
   }
 }
 
 TEST(RecordedFolder, QuotesAroundTheTextAreRemoved) {
-  struct Case { const char* text; const char* result; };
+  struct Case {
+    const char* text;
+    const char* result;
+  };
   const Case cases[] = {
       {"\"C:\\Program Files\\App\"", "C:\\Program Files\\App"},
       {"\"C:\\App\\app.exe\" /run", "C:\\App\\app.exe"},
@@ -79,7 +89,8 @@ TEST_F(LanguageFolderTest, EachLanguageStartsFromItsDefaultText) {
   keyed.folderIniFile = "test.ini";
   keyed.folderIniSection = "Setup";
   keyed.folderIniKey = "Folder";
-  for (const LanguageRecord& r : {first, parent, none, expanded, keyed}) p.records.push_back(LanguageChunkBytes(r));
+  for (const LanguageRecord& r : {first, parent, none, expanded, keyed})
+    p.records.push_back(LanguageChunkBytes(r));
   ASSERT_TRUE(LoadBytes(p.Build()));
   // "#parent#" without a recorded folder, and an absent text, keep the folder that the
   // previous language left in installFolder.
@@ -91,13 +102,23 @@ TEST_F(LanguageFolderTest, EachLanguageStartsFromItsDefaultText) {
   EXPECT_STREQ(gState.installFolder, "C:\\First");
 }
 
+TEST_F(LanguageFolderTest, FirstLanguageStartsFromAnEmptyFolder) {
+  PackageParts p;
+  p.records = {SettingsChunkBytes(), LanguageChunkBytes(Language("L0", "#parent#"))};
+  lading::CopyText(gState.installFolder, "Z:\\Stale", lading::kPathCapacity);
+  ASSERT_TRUE(LoadBytes(p.Build()));
+  EXPECT_STREQ(gState.languageFolders[0], "");
+  EXPECT_STREQ(gState.installFolder, "");
+}
+
 TEST_F(LanguageFolderTest, FolderTypedForALanguageIsKeptAcrossSwitches) {
   ASSERT_TRUE(LoadBytes(BasicPackage(2).Build()));
   EXPECT_STREQ(gState.installFolder, "C:\\App0");
   lading::CopyText(gState.installFolder, "D:\\Chosen", lading::kPathCapacity);
   lading::SelectLanguage(1);
   EXPECT_STREQ(gState.installFolder, "C:\\App1");
-  EXPECT_STREQ(lading::GetTextIn(gState.currentRecord, gState.currentRecordSize, 0, 0), "L1 welcome");
+  EXPECT_STREQ(lading::GetTextIn(gState.currentRecord, gState.currentRecordSize, 0, 0),
+               "L1 welcome");
   lading::CopyText(gState.installFolder, "E:\\Other", lading::kPathCapacity);
   lading::SelectLanguage(0);
   EXPECT_STREQ(gState.installFolder, "D:\\Chosen");
@@ -110,7 +131,10 @@ TEST_F(LanguageFolderTest, FolderTypedForALanguageIsKeptAcrossSwitches) {
 }
 
 TEST(ScreenChoice, ExactMatchElseSmallestCoveringElseLargestSmaller) {
-  struct Case { std::vector<ScreenSize> sizes; int32_t chosen; };
+  struct Case {
+    std::vector<ScreenSize> sizes;
+    int32_t chosen;
+  };
   const Case cases[] = {
       {{{800, 600}, {1280, 1024}, {1152, 864}}, 2},
       {{{800, 600}, {640, 480}}, 0},
@@ -124,8 +148,9 @@ TEST(ScreenChoice, ExactMatchElseSmallestCoveringElseLargestSmaller) {
   };
   for (const Case& c : cases) {
     Bytes list = EncodeScreenSizes(c.sizes);
-    EXPECT_EQ(lading::ChooseScreenSize(list.data() + 4, static_cast<uint32_t>(c.sizes.size()), 1024, 768),
-              c.chosen);
+    EXPECT_EQ(
+        lading::ChooseScreenSize(list.data() + 4, static_cast<uint32_t>(c.sizes.size()), 1024, 768),
+        c.chosen);
   }
 }
 

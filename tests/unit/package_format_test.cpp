@@ -20,7 +20,8 @@ Bytes Hex(const char* text) {
   for (const char* p = text; *p;) {
     if (*p == '#') {
       while (*p && *p != '\n') ++p;
-    } else if (isxdigit(static_cast<unsigned char>(p[0])) && isxdigit(static_cast<unsigned char>(p[1]))) {
+    } else if (isxdigit(static_cast<unsigned char>(p[0])) &&
+               isxdigit(static_cast<unsigned char>(p[1]))) {
       out.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
       p += 2;
     } else {
@@ -38,6 +39,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return out;
 }
 
+// clang-format off
 // SetupSettings: frame 500 x 360, button bar in the system colour, one PageLayout for page 0
 // right after the fixed part (offset 0xB6).
 const Bytes kSettingsData = Join({
@@ -88,6 +90,8 @@ const Bytes kGoldenTail = Join({
     Hex("3A14 0000 45000000"), kFileTableData,                // FileTableChunk
     Hex("7F7F 0000 11000000 | 11000000"), kHelloStored,       // PayloadChunk, N = 17
 });
+
+// clang-format on
 
 Bytes Golden() { return Join({Zeros(1020), kGoldenTail}); }
 
@@ -149,8 +153,9 @@ TEST_F(PackageGoldenLoad, LoaderReadsEveryField) {
   EXPECT_STREQ(reinterpret_cast<const char*>(s.backgroundTitle), "Hi");
   EXPECT_EQ(s.languageCount, 1u);
   EXPECT_EQ(s.currentLanguage, 0);
-  EXPECT_STREQ(lading::RecordText(s.currentRecord, s.currentRecordSize, lading::kLanguageNameOffsetAt),
-               "English");
+  EXPECT_STREQ(
+      lading::RecordText(s.currentRecord, s.currentRecordSize, lading::kLanguageNameOffsetAt),
+      "English");
   EXPECT_STREQ(lading::GetText(0, 0), "Welcome");
   EXPECT_STREQ(s.installFolder, "C:\\App");
   EXPECT_EQ(s.entryCount, 1u);
@@ -172,7 +177,8 @@ TEST_F(PackageGoldenLoad, PayloadStreamExtractsTheStoredFile) {
   std::string out = folder_ + "/hello.txt";
   lading::FileHandle output = lading::CreateFileForWrite(out.c_str());
   uint32_t written = 0, checksum = 0;
-  EXPECT_EQ(lading::ExtractStream(output, &s.sourceFile, 17, &written, &checksum), lading::StreamOk);
+  EXPECT_EQ(lading::ExtractStream(output, &s.sourceFile, 17, &written, &checksum),
+            lading::StreamOk);
   lading::CloseFile(&output);
   EXPECT_EQ(written, 5u);
   EXPECT_EQ(checksum, 0xC9Fu);

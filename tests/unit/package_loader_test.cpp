@@ -18,14 +18,16 @@ Bytes Stored(uint16_t id, const Bytes& data) { return EncodeChunk(id, data); }
 class LoaderTest : public PackageTest {};
 
 TEST(FindPackage, MagicMustLieWhollyBetween1020And199999) {
-  struct Case { uint32_t magicAt; uint32_t fileSize; bool found; };
+  struct Case {
+    uint32_t magicAt;
+    uint32_t fileSize;
+    bool found;
+  };
   const Case cases[] = {
-      {1020, 2000, true},
-      {1019, 2000, false},       // starts before the search
-      {199994, 200100, true},    // its last byte is 199999
-      {199995, 200100, false},   // runs past the window
-      {200000, 200100, false},
-      {1500, 1526, true},        // a file shorter than the window
+      {1020, 2000, true},      {1019, 2000, false},  // starts before the search
+      {199994, 200100, true},                        // its last byte is 199999
+      {199995, 200100, false},                       // runs past the window
+      {200000, 200100, false}, {1500, 1526, true},   // a file shorter than the window
       {1500, 1505, false},
   };
   char pattern[] = "/tmp/lading_find_XXXXXX";
@@ -34,7 +36,8 @@ TEST(FindPackage, MagicMustLieWhollyBetween1020And199999) {
   lading::ResetInstallState(&gState);
   for (const Case& c : cases) {
     Bytes file(c.fileSize, 0x77);  // also the magic's first byte, to tempt a sloppy search
-    for (uint32_t i = 0; i < 6 && c.magicAt + i < c.fileSize; ++i) file[c.magicAt + i] = lading::kPackageMagic[i];
+    for (uint32_t i = 0; i < 6 && c.magicAt + i < c.fileSize; ++i)
+      file[c.magicAt + i] = lading::kPackageMagic[i];
     WriteWholeFile(path, file);
     lading::FileHandle f = lading::OpenExistingFile(path.c_str(), lading::OpenMode::ReadShared);
     EXPECT_EQ(lading::FindPackage(f), c.found ? c.magicAt + 6 : 0u) << c.magicAt;
@@ -48,7 +51,8 @@ TEST_F(LoaderTest, PassesOverUnknownAndUnusedRecords) {
   PackageParts p = BasicPackage();
   Bytes junk = {0xDE, 0xAD, 0xBE, 0xEF, 0x01};
   std::vector<Bytes> skipped;
-  for (uint16_t id : {5177, 5180, 5187, 1, 5172, 5190, 0x7F7E, 0xFFFF}) skipped.push_back(Stored(id, junk));
+  for (uint16_t id : {5177, 5180, 5187, 1, 5172, 5190, 0x7F7E, 0xFFFF})
+    skipped.push_back(Stored(id, junk));
   // Compressed ones too: their data is never looked at.
   skipped.push_back(EncodeChunk(5177, junk, lading::Compressed));
   p.records.insert(p.records.begin() + 1, skipped.begin(), skipped.end());
@@ -81,7 +85,11 @@ TEST_F(LoaderTest, CompressedRecordMustUseAKnownMethodAndItsAnnouncedSize) {
     return EncodeChunk(lading::LanguageChunk, data, lading::Compressed);
   };
   uint32_t size = static_cast<uint32_t>(language.size());
-  struct Case { const char* what; Bytes record; bool loads; };
+  struct Case {
+    const char* what;
+    Bytes record;
+    bool loads;
+  };
   const Case cases[] = {
       {"as announced", compressed(size, 1, zlib), true},
       {"method 3", compressed(size, 3, zlib), false},
@@ -101,7 +109,12 @@ TEST_F(LoaderTest, CompressedRecordMustUseAKnownMethodAndItsAnnouncedSize) {
 }
 
 TEST_F(LoaderTest, ReadChunkReportsItsErrorsAndLeavesNoBuffer) {
-  struct Case { const char* what; Bytes data; lading::ChunkHeader header; int32_t result; };
+  struct Case {
+    const char* what;
+    Bytes data;
+    lading::ChunkHeader header;
+    int32_t result;
+  };
   Bytes stream = CompressStream(Bytes(100, 'x'), Method::Bzip2);
   Bytes packed;
   PutU32(packed, 100);
@@ -114,9 +127,18 @@ TEST_F(LoaderTest, ReadChunkReportsItsErrorsAndLeavesNoBuffer) {
   const Case cases[] = {
       {"stored", Bytes(10, 1), {lading::SettingsChunk, 0, 10}, lading::ChunkRead},
       {"stored past the end", Bytes(10, 1), {lading::SettingsChunk, 0, 11}, lading::ChunkReadError},
-      {"compressed", packed, {lading::SettingsChunk, 1, static_cast<uint32_t>(packed.size())}, lading::ChunkRead},
-      {"unpacked size too large", huge, {lading::SettingsChunk, 1, static_cast<uint32_t>(huge.size())}, lading::ChunkNoMemory},
-      {"unpacked size wrong", wrongSize, {lading::SettingsChunk, 1, static_cast<uint32_t>(wrongSize.size())}, lading::ChunkDataError},
+      {"compressed",
+       packed,
+       {lading::SettingsChunk, 1, static_cast<uint32_t>(packed.size())},
+       lading::ChunkRead},
+      {"unpacked size too large",
+       huge,
+       {lading::SettingsChunk, 1, static_cast<uint32_t>(huge.size())},
+       lading::ChunkNoMemory},
+      {"unpacked size wrong",
+       wrongSize,
+       {lading::SettingsChunk, 1, static_cast<uint32_t>(wrongSize.size())},
+       lading::ChunkDataError},
   };
   std::string path = folder_ + "/record.bin";
   for (const Case& c : cases) {
@@ -177,19 +199,33 @@ TEST_F(LoaderTest, ContinuationAcceptsExactlyTheTruncatedCopy) {
   p.payload = Bytes(50, 9);
   Bytes complete = p.Build();
   Bytes truncated(complete.begin(), complete.end() - 50);  // ends just after N
-  struct Case { int32_t resume; const Bytes* file; bool loads; };
+  struct Case {
+    int32_t resume;
+    const Bytes* file;
+    bool loads;
+  };
   const Case cases[] = {
-      {1, &truncated, true}, {1, &complete, false}, {0, &complete, true}, {0, &truncated, false},
+      {1, &truncated, true},
+      {1, &complete, false},
+      {0, &complete, true},
+      {0, &truncated, false},
   };
   for (const Case& c : cases) {
     gState.resumeLanguage = c.resume;
     EXPECT_EQ(LoadBytes(*c.file), c.loads) << c.resume << " " << c.file->size();
-    if (c.loads) EXPECT_EQ(gState.payloadDataStart, truncated.size());
+    if (c.loads) {
+      EXPECT_EQ(gState.payloadDataStart, truncated.size());
+    }
   }
 }
 
 TEST_F(LoaderTest, SinglePageRecordSelectsItsLanguage) {
-  struct Case { std::vector<int> singlePage; bool loads; int32_t language; uint16_t page; };
+  struct Case {
+    std::vector<int> singlePage;
+    bool loads;
+    int32_t language;
+    uint16_t page;
+  };
   const Case cases[] = {
       {{}, true, 0, 0xFFFF},
       {{6, 1}, true, 1, 6},
@@ -242,7 +278,8 @@ TEST_F(LoaderTest, PerLanguageRecordsBelongToTheLatestLanguage) {
     p.records.push_back(Stored(lading::UninstallDataChunk, tag));
     FileEntry entry;
     entry.strings[0] = "file" + std::to_string(g);
-    p.records.push_back(Stored(lading::FileTableChunk, EncodeFileTable(std::vector<FileEntry>(g + 1, entry))));
+    p.records.push_back(
+        Stored(lading::FileTableChunk, EncodeFileTable(std::vector<FileEntry>(g + 1, entry))));
   }
   ASSERT_TRUE(LoadBytes(p.Build()));
   for (int g = 0; g < 2; ++g) {
@@ -256,7 +293,8 @@ TEST_F(LoaderTest, PerLanguageRecordsBelongToTheLatestLanguage) {
   lading::SelectLanguage(1);
   EXPECT_EQ(gState.entryCount, 2u);
   EXPECT_EQ(gState.firstEntry, gState.fileTables[1] + 4);
-  EXPECT_STREQ(reinterpret_cast<const char*>(gState.firstEntry + lading::kFileEntryFixedSize), "file1");
+  EXPECT_STREQ(reinterpret_cast<const char*>(gState.firstEntry + lading::kFileEntryFixedSize),
+               "file1");
 }
 
 TEST_F(LoaderTest, PerLanguageRecordBeforeTheFirstLanguageIsRejected) {
@@ -271,9 +309,11 @@ TEST_F(LoaderTest, PerLanguageRecordBeforeTheFirstLanguageIsRejected) {
 TEST_F(LoaderTest, BackgroundPictureIsChosenForTheScreen) {
   auto withBackgrounds = [](const std::vector<ScreenSize>& sizes) {
     PackageParts p = BasicPackage();
-    p.records.push_back(EncodeCompressedChunk(lading::ScreenSizesChunk, EncodeScreenSizes(sizes), Method::Zlib));
+    p.records.push_back(
+        EncodeCompressedChunk(lading::ScreenSizesChunk, EncodeScreenSizes(sizes), Method::Zlib));
     for (size_t i = 0; i < sizes.size(); ++i)
-      p.records.push_back(Stored(lading::BackgroundBitmapChunk, Bytes(20, static_cast<uint8_t>(i + 1))));
+      p.records.push_back(
+          Stored(lading::BackgroundBitmapChunk, Bytes(20, static_cast<uint8_t>(i + 1))));
     return p.Build();
   };
   Bytes three = withBackgrounds({{800, 600}, {1280, 1024}, {1152, 864}});
@@ -328,55 +368,85 @@ TEST_F(LoaderTest, FreePackageClearsEveryReferenceAndMayRunTwice) {
     EXPECT_EQ(gState.languageRecords[g], nullptr);
     EXPECT_EQ(gState.languageFolders[g], nullptr);
   }
-  for (const uint8_t* layout : gState.pageLayouts) EXPECT_EQ(layout, nullptr);
+  for (const uint8_t* layout : gState.pageLayouts) {
+    EXPECT_EQ(layout, nullptr);
+  }
 }
 
 // Each case damages one offset, count or text of an otherwise valid package; the load must
 // fail cleanly (the sanitizers watch for any read outside the records).
 TEST_F(LoaderTest, RecordsPointingOutsideThemselvesAreRejected) {
   using Patch = std::function<void(Bytes&)>;
-  struct Case { const char* what; uint16_t id; Patch patch; };
-  auto u32At = [](uint32_t at, uint32_t value) {
-    return [=](Bytes& b) { SetU32(b, at, value); };
+  struct Case {
+    const char* what;
+    uint16_t id;
+    Patch patch;
   };
+  auto u32At = [](uint32_t at, uint32_t value) { return [=](Bytes& b) { SetU32(b, at, value); }; };
   auto end = [](Bytes& b) { return static_cast<uint32_t>(b.size()); };
   const Case cases[] = {
-      {"settings shorter than the fixed part", lading::SettingsChunk, [](Bytes& b) { b.resize(181); }},
+      {"settings shorter than the fixed part", lading::SettingsChunk,
+       [](Bytes& b) { b.resize(181); }},
       {"page layout offset at the end", lading::SettingsChunk,
        [&](Bytes& b) { SetU32(b, lading::kSettingsPageLayoutsAt + 8, end(b)); }},
       {"page layout running past the end", lading::SettingsChunk,
        [&](Bytes& b) { SetU32(b, lading::kSettingsPageLayoutsAt, end(b) - 55); }},
-      {"page layout offset far outside", lading::SettingsChunk, u32At(lading::kSettingsPageLayoutsAt + 48, 0xFFFFFFF0)},
+      {"page layout offset far outside", lading::SettingsChunk,
+       u32At(lading::kSettingsPageLayoutsAt + 48, 0xFFFFFFF0)},
       {"page controls past the end", lading::SettingsChunk,
-       [](Bytes& b) { b[lading::ReadU32(&b[lading::kSettingsPageLayoutsAt]) + lading::kPageControlCountAt] = 200; }},
-      {"button bar controls past the end", lading::SettingsChunk, u32At(lading::kSettingsButtonBarCountAt, 0x08000000)},
-      {"required file outside", lading::SettingsChunk, u32At(lading::kSettingsRequiredFileAt, 0x7FFFFFFF)},
+       [](Bytes& b) {
+         b[lading::ReadU32(&b[lading::kSettingsPageLayoutsAt]) + lading::kPageControlCountAt] = 200;
+       }},
+      {"button bar controls past the end", lading::SettingsChunk,
+       u32At(lading::kSettingsButtonBarCountAt, 0x08000000)},
+      {"required file outside", lading::SettingsChunk,
+       u32At(lading::kSettingsRequiredFileAt, 0x7FFFFFFF)},
       {"download location unterminated", lading::SettingsChunk,
-       [&](Bytes& b) { b.push_back('x'); SetU32(b, lading::kSettingsDownloadLocationAt, end(b) - 1); }},
-      {"language shorter than the fixed part", lading::LanguageChunk, [](Bytes& b) { b.resize(0x89); }},
-      {"language name at the end", lading::LanguageChunk, [&](Bytes& b) { SetU32(b, lading::kLanguageNameOffsetAt, end(b)); }},
-      {"folder key far outside", lading::LanguageChunk, u32At(lading::kFolderKeyOffsetAt, 0xFFFFFFFF)},
+       [&](Bytes& b) {
+         b.push_back('x');
+         SetU32(b, lading::kSettingsDownloadLocationAt, end(b) - 1);
+       }},
+      {"language shorter than the fixed part", lading::LanguageChunk,
+       [](Bytes& b) { b.resize(0x89); }},
+      {"language name at the end", lading::LanguageChunk,
+       [&](Bytes& b) { SetU32(b, lading::kLanguageNameOffsetAt, end(b)); }},
+      {"folder key far outside", lading::LanguageChunk,
+       u32At(lading::kFolderKeyOffsetAt, 0xFFFFFFFF)},
       {"product name unterminated", lading::LanguageChunk,
-       [&](Bytes& b) { b.push_back('x'); SetU32(b, lading::kProductNameOffsetAt, end(b) - 1); }},
-      {"section offset outside", lading::LanguageChunk, u32At(lading::kLanguageSectionOffsetsAt + 4 * 12, 0x10000)},
+       [&](Bytes& b) {
+         b.push_back('x');
+         SetU32(b, lading::kProductNameOffsetAt, end(b) - 1);
+       }},
+      {"section offset outside", lading::LanguageChunk,
+       u32At(lading::kLanguageSectionOffsetsAt + 4 * 12, 0x10000)},
       {"section count beyond its texts", lading::LanguageChunk,
-       [&](Bytes& b) { b.push_back(0xFF); b.push_back(0x00); SetU32(b, lading::kLanguageSectionOffsetsAt + 4 * 9, end(b) - 2); }},
+       [&](Bytes& b) {
+         b.push_back(0xFF);
+         b.push_back(0x00);
+         SetU32(b, lading::kLanguageSectionOffsetsAt + 4 * 9, end(b) - 2);
+       }},
       {"section count field cut off", lading::LanguageChunk,
        [&](Bytes& b) { SetU32(b, lading::kLanguageSectionOffsetsAt + 4 * 9, end(b) - 1); }},
       {"last text unterminated", lading::LanguageChunk, [](Bytes& b) { b.back() = 'x'; }},
       {"page sequence without its end", lading::LanguageChunk,
-       [](Bytes& b) { for (uint32_t i = 0; i < 15; ++i) b[lading::kPageSequenceAt + i] = 1; }},
+       [](Bytes& b) {
+         for (uint32_t i = 0; i < 15; ++i) b[lading::kPageSequenceAt + i] = 1;
+       }},
       {"file entry size 0", lading::FileTableChunk, u32At(4, 0)},
-      {"file entry past the table", lading::FileTableChunk, [&](Bytes& b) { SetU32(b, 4, end(b)); }},
-      {"file entry strings cut", lading::FileTableChunk, [&](Bytes& b) { SetU32(b, 4, end(b) - 5); }},
+      {"file entry past the table", lading::FileTableChunk,
+       [&](Bytes& b) { SetU32(b, 4, end(b)); }},
+      {"file entry strings cut", lading::FileTableChunk,
+       [&](Bytes& b) { SetU32(b, 4, end(b) - 5); }},
       {"more entries than present", lading::FileTableChunk, u32At(0, 3)},
       {"entry announcing a version block it lacks", lading::FileTableChunk,
        u32At(4 + lading::kEntryFlagsAt, lading::CheckVersion | lading::HasFileTimes)},
       {"screen size count too large", lading::ScreenSizesChunk, u32At(0, 0x20000001)},
-      {"page bitmap offset outside", lading::PageBitmapsChunk, [&](Bytes& b) { SetU32(b, 8, end(b)); }},
+      {"page bitmap offset outside", lading::PageBitmapsChunk,
+       [&](Bytes& b) { SetU32(b, 8, end(b)); }},
       {"page bitmap count too large", lading::PageBitmapsChunk, u32At(0, 0x40000000)},
       {"title style too short", lading::TitleStyleChunk, [](Bytes& b) { b.resize(71); }},
-      {"background title unterminated", lading::BackgroundTitleChunk, [](Bytes& b) { b.back() = '!'; }},
+      {"background title unterminated", lading::BackgroundTitleChunk,
+       [](Bytes& b) { b.back() = '!'; }},
   };
   for (const Case& c : cases) {
     SetupSettings settings = Settings();

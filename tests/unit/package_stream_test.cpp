@@ -4,18 +4,6 @@
 #include "ui/messages.h"
 #include "ui/text_table.h"
 
-namespace lading {
-// The message helpers bring the real AskThenNotify; until they are linked in, this stand-in
-// with the same rules lets the stream be tested. Being weak, it yields to the real one.
-__attribute__((weak)) bool AskThenNotify(i32 questionIndex, i32 noticeIndex) {
-  const char* question = GetText(7, questionIndex);
-  if (*question && ShowMessage(question, kQuestionStyle) != kAnswerYes) return false;
-  const char* notice = noticeIndex ? GetText(7, noticeIndex) : "";
-  if (*notice) ShowMessage(notice, kNoticeStyle);
-  return true;
-}
-}  // namespace lading
-
 namespace lading_test {
 namespace {
 
@@ -41,7 +29,8 @@ class PayloadStreamTest : public PackageTest {
     for (size_t i = 0; i < files.dataFiles.size(); ++i) {
       bool missing = false;
       for (int m : missingDataFiles) missing |= m == static_cast<int>(i + 1);
-      if (!missing) WriteWholeFile(DataFileName(setupPath_, static_cast<uint32_t>(i + 1)), files.dataFiles[i]);
+      if (!missing)
+        WriteWholeFile(DataFileName(setupPath_, static_cast<uint32_t>(i + 1)), files.dataFiles[i]);
     }
     ASSERT_TRUE(lading::LoadPackage());
     gState.sourceFile = lading::OpenExistingFile(gState.packagePath, lading::OpenMode::ReadShared);
@@ -148,7 +137,11 @@ TEST_F(PayloadStreamTest, PumpBudgetIsRefilledOnceUsedUp) {
 }
 
 TEST(DataFileName, ReplacesOrAppendsTheExtension) {
-  struct Case { const char* path; uint32_t number; const char* expected; };
+  struct Case {
+    const char* path;
+    uint32_t number;
+    const char* expected;
+  };
   const Case cases[] = {
       {"C:\\Setup\\setup.exe", 1, "C:\\Setup\\setup.D01"},
       {"C:\\Setup\\setup.D01", 2, "C:\\Setup\\setup.D02"},

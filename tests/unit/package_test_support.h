@@ -33,7 +33,8 @@ inline Bytes ReadWholeFile(const std::string& path) {
 
 inline void WriteWholeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 using namespace lading::writer;
@@ -87,7 +88,8 @@ inline PackageParts BasicPackage(int languages = 1) {
   PackageParts p;
   p.records.push_back(SettingsChunkBytes());
   for (int i = 0; i < languages; ++i)
-    p.records.push_back(LanguageChunkBytes(Language("L" + std::to_string(i), "C:\\App" + std::to_string(i))));
+    p.records.push_back(
+        LanguageChunkBytes(Language("L" + std::to_string(i), "C:\\App" + std::to_string(i))));
   p.payload = Bytes{1, 2, 3};
   return p;
 }
@@ -121,8 +123,8 @@ class PackageTest : public ::testing::Test {
 
   std::vector<char**> Buffers() {
     lading::InstallState& s = lading::gState;
-    return {&s.sourcePath,      &s.packagePath,     &s.installFolder,    &s.workPath,
-            &s.scratchPath,     &s.currentFilePath, &s.uninstallerPath,  &s.uninstallerFolder};
+    return {&s.sourcePath,  &s.packagePath,     &s.installFolder,   &s.workPath,
+            &s.scratchPath, &s.currentFilePath, &s.uninstallerPath, &s.uninstallerFolder};
   }
 
   // Writes `bytes` as the setup file and loads it.

@@ -19,7 +19,9 @@ namespace {
 
 uint32_t U32(const Bytes& b, size_t at) { return ReadU32(&b.at(at)); }
 uint16_t U16(const Bytes& b, size_t at) { return ReadU16(&b.at(at)); }
-std::string TextAt(const Bytes& b, size_t at) { return std::string(reinterpret_cast<const char*>(&b.at(at))); }
+std::string TextAt(const Bytes& b, size_t at) {
+  return std::string(reinterpret_cast<const char*>(&b.at(at)));
+}
 
 Bytes Decompress(const Bytes& stream, Method method, size_t size) {
   Bytes out(size);
@@ -29,10 +31,11 @@ Bytes Decompress(const Bytes& stream, Method method, size_t size) {
     out.resize(n);
   } else {
     unsigned int n = static_cast<unsigned int>(size);
-    EXPECT_EQ(BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(out.data()), &n,
-                                         const_cast<char*>(reinterpret_cast<const char*>(stream.data())),
-                                         static_cast<unsigned int>(stream.size()), 0, 0),
-              BZ_OK);
+    EXPECT_EQ(
+        BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(out.data()), &n,
+                                   const_cast<char*>(reinterpret_cast<const char*>(stream.data())),
+                                   static_cast<unsigned int>(stream.size()), 0, 0),
+        BZ_OK);
     out.resize(n);
   }
   return out;
@@ -106,7 +109,8 @@ TEST(WriterSetup, SplitsThePayloadIntoDataFiles) {
   for (size_t i = 0; i < 3; ++i) {
     const Bytes& d = files.dataFiles[i];
     EXPECT_EQ(U32(d, 0), sizes[i]);
-    EXPECT_EQ(Bytes(d.begin() + 4, d.end()), Bytes(payload.begin() + at, payload.begin() + at + sizes[i]));
+    EXPECT_EQ(Bytes(d.begin() + 4, d.end()),
+              Bytes(payload.begin() + at, payload.begin() + at + sizes[i]));
     at += sizes[i];
   }
   EXPECT_TRUE(AssembleSetup({}, {}, payload).dataFiles.empty());
@@ -127,9 +131,15 @@ TEST(WriterSetup, StoredFilesAreAppendedInOrder) {
 }
 
 TEST(WriterRecords, FileEntryPlacesItsOptionalBlocksBeforeTheStrings) {
-  struct Case { uint32_t flags; size_t stringsAt; };
+  struct Case {
+    uint32_t flags;
+    size_t stringsAt;
+  };
   const Case cases[] = {
-      {0, 46}, {CheckVersion, 66}, {CheckLanguage, 66}, {HasFileTimes, 70},
+      {0, 46},
+      {CheckVersion, 66},
+      {CheckLanguage, 66},
+      {HasFileTimes, 70},
       {CheckVersion | CheckLanguage | HasFileTimes, 90},
   };
   for (const Case& c : cases) {
@@ -148,8 +158,12 @@ TEST(WriterRecords, FileEntryPlacesItsOptionalBlocksBeforeTheStrings) {
     EXPECT_EQ(TextAt(b, c.stringsAt), "bin\\app.exe") << c.flags;
     EXPECT_EQ(TextAt(b, c.stringsAt + 12 + 8), "#ProgramFiles#\\App");
     EXPECT_EQ(b.size(), c.stringsAt + 12 + 8 + 19);
-    if (c.flags & CheckVersion) EXPECT_EQ(U32(b, 46 + kVersionLanguageAt), 0x0409u);
-    if (c.flags == HasFileTimes) EXPECT_EQ(U32(b, 46 + 20), 6u);
+    if (c.flags & CheckVersion) {
+      EXPECT_EQ(U32(b, 46 + kVersionLanguageAt), 0x0409u);
+    }
+    if (c.flags == HasFileTimes) {
+      EXPECT_EQ(U32(b, 46 + 20), 6u);
+    }
   }
 }
 
@@ -170,7 +184,9 @@ TEST(WriterRecords, SettingsOffsetsPointAtTheirRecords) {
   EXPECT_EQ(U32(b, kSettingsInstalledKeyOffsetAt), 0u) << "empty text stored as none";
   EXPECT_EQ(U32(b, kSettingsDownloadLocationAt), 0u);
   for (uint32_t p = 0; p < 13; ++p)
-    if (p != 4) EXPECT_EQ(U32(b, kSettingsPageLayoutsAt + 4 * p), 0u);
+    if (p != 4) {
+      EXPECT_EQ(U32(b, kSettingsPageLayoutsAt + 4 * p), 0u);
+    }
   uint32_t layout = U32(b, kSettingsPageLayoutsAt + 16);
   EXPECT_EQ(U16(b, layout + kPageControlCountAt), 0);
   EXPECT_EQ(U32(b, layout + kPageControlsAt), 0u);
