@@ -86,6 +86,9 @@ void PackAll(std::vector<PackedFile>& files, const BuildProgress& progress) {
       } catch (const BuildError& e) {
         std::lock_guard<std::mutex> hold(failureLock);
         if (!failure) failure = e;
+      } catch (const std::exception& e) {
+        std::lock_guard<std::mutex> hold(failureLock);
+        if (!failure) failure = BuildError(files[i].sourcePath + ": " + e.what(), files[i].line);
       }
       uint32_t d = ++done;
       if (progress) {
@@ -169,10 +172,37 @@ bool InLanguage(const FileSpec& f, int language) {
          std::find(f.languages.begin(), f.languages.end(), language) != f.languages.end();
 }
 
+// The engine keeps paths in 260-byte buffers and formats messages into 1024 bytes; a longer
+// text would be cut on the user's machine, so it is refused here, where it can be fixed.
+void CheckLengths(const Project& p) {
+  constexpr size_t kPath = 259, kMessage = 1023, kText = 8191;
+  auto check = [](const std::string& text, size_t limit, const std::string& what, int line) {
+    if (text.size() > limit)
+      throw BuildError(what + " is " + std::to_string(text.size()) + " characters long; the engine takes at most " +
+                       std::to_string(limit), line);
+  };
+  check(p.defaultFolder, kPath, "install.folder", 0);
+  check(p.requiredFile, kPath, "install.required_file", 0);
+  if (p.folderRegistry) check(p.folderRegistry->key, kPath, "install.folder_registry.key", 0);
+  if (p.installedKey) check(p.installedKey->key, kPath, "install.installed_key.key", 0);
+  if (p.folderIni) check(p.folderIni->file, kPath, "install.folder_ini.file", 0);
+  for (const LanguageSpec& lang : p.languages) {
+    if (lang.defaultFolder) check(*lang.defaultFolder, kPath, "language folder", 0);
+    for (const auto& [key, text] : lang.texts)
+      check(text, key.first == 7 ? kMessage : kText,
+            "text " + std::to_string(key.first) + "." + std::to_string(key.second) + " of " + lang.name, 0);
+  }
+  for (const FileSpec& f : p.files) {
+    check(f.packageName, kPath, "the installed name " + f.packageName, f.line);
+    check(f.customFolder, kPath, "custom_folder", f.line);
+  }
+}
+
 }  // namespace
 
 writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildReport* report,
                              const BuildProgress& progress) {
+  CheckLengths(p);
   if (p.includeUninstaller && inputs.uninstallerImage.empty())
     throw BuildError("the uninstaller program is missing (uninstall.enabled needs it)");
 
@@ -316,6 +346,12 @@ void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPa
       throw BuildError("cannot write " + outputs[i].first + ": " + ec.message());
     }
     written[i].clear();
+  }
+  // Data files that an earlier, larger build left behind would be read as part of this
+  // payload's volume chain by nobody, but would confuse whoever copies the folder to a disc.
+  for (uint32_t n = static_cast<uint32_t>(setup.dataFiles.size()) + 1; n < 100; ++n) {
+    std::error_code ec;
+    if (!fs::remove(writer::DataFileName(outputPath, n), ec)) break;
   }
 }
 

@@ -1,12 +1,193 @@
-// inspect, verify and extract come with the setup-file reader.
+// inspect, verify and extract: reading setup programs on any machine.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 
 #include "cli/commands.h"
+#include "package/format.h"
+#include "project/names.h"
+#include "reader/setup_reader.h"
 
 namespace lading::cli {
+namespace {
 
-int RunInspect(const ReadOptions&) { std::fprintf(stderr, "lading inspect: not available yet\n"); return 1; }
-int RunVerify(const ReadOptions&) { std::fprintf(stderr, "lading verify: not available yet\n"); return 1; }
-int RunExtract(const ReadOptions&) { std::fprintf(stderr, "lading extract: not available yet\n"); return 1; }
+namespace fs = std::filesystem;
+using reader::Bytes;
+using reader::FileInfo;
+using reader::ReadError;
+using reader::SetupImage;
+
+const char* RecordName(uint16_t id) {
+  switch (id) {
+    case SettingsChunk: return "settings";
+    case PageBitmapsChunk: return "page bitmaps";
+    case BackgroundBitmapChunk: return "background bitmap";
+    case BackgroundTitleChunk: return "background title";
+    case FileTableChunk: return "file table";
+    case SinglePageChunk: return "single page";
+    case TitleStyleChunk: return "title style";
+    case LanguageChunk: return "language";
+    case UninstallerChunk: return "uninstaller";
+    case IniEntriesChunk: return "INI entries";
+    case RegistryEntriesChunk: return "registry entries";
+    case FileEditsChunk: return "file edits";
+    case ScreenSizesChunk: return "screen sizes";
+    case UninstallDataChunk: return "uninstall data";
+    case PayloadChunk: return "payload";
+    default: return "(skipped)";
+  }
+}
+
+std::string EntryName(const FileInfo& f) {
+  if (f.kind & UninstallerEntry) return f.strings[0] + " (uninstaller)";
+  if (f.flags & FolderEntry) return f.strings[0] + "\\ (folder)";
+  return f.strings[0];
+}
+
+bool HasStoredData(const FileInfo& f) {
+  return !(f.flags & (FolderEntry | ExternalFile | SourceResident | Download)) && f.packedSize > 0;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "lading: %s\n", message.c_str());
+  return 1;
+}
+
+void PrintLanguage(const SetupImage& setup, size_t n, bool showTexts) {
+  const reader::LanguageInfo& lang = setup.languages[n];
+  const Bytes& r = lang.record;
+  std::printf("\nlanguage %zu: %s\n", n, reader::RecordText(r, kLanguageNameOffsetAt).c_str());
+  std::printf("  product       %s\n", reader::RecordText(r, kProductNameOffsetAt).c_str());
+  std::printf("  folder        %s\n", reader::RecordText(r, kDefaultFolderOffsetAt).c_str());
+  std::string pages;
+  for (uint32_t i = 0; i < kPageSequenceSize && kPageSequenceAt + i < r.size(); ++i) {
+    uint8_t id = r[kPageSequenceAt + i];
+    if (id == kPageSequenceEnd) break;
+    pages += (pages.empty() ? "" : ", ") + authoring::PageName(id);
+  }
+  std::printf("  pages         %s\n", pages.c_str());
+  uint16_t flags = r.size() >= 2 ? static_cast<uint16_t>(r[0] | (r[1] << 8)) : 0;
+  std::printf("  flags         0x%04X\n", flags);
+  std::printf("  files         %zu\n", lang.files.size());
+  std::printf("    %-40s %-14s %10s %10s %6s  %s\n", "name", "destination", "size", "stored", "ratio", "flags");
+  for (const FileInfo& f : lang.files) {
+    std::string ratio = f.size ? std::to_string(static_cast<int>(100.0 * f.packedSize / f.size + 0.5)) + "%" : "-";
+    std::printf("    %-40s %-14s %10u %10u %6s  %s\n", EntryName(f).c_str(),
+                authoring::DestinationName(f.destinationKind).c_str(), f.size, f.packedSize,
+                HasStoredData(f) ? ratio.c_str() : "-",
+                authoring::DescribeFileFlags(f.flags, f.fileOptions).c_str());
+  }
+  if (!showTexts) return;
+  std::printf("  texts\n");
+  for (int s = 0; s < 13; ++s)
+    for (int i = 0; i < reader::SectionSize(r, s); ++i) {
+      std::string text = reader::SectionText(r, s, i);
+      for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.replace(at, 2, "\\n");
+      std::printf("    %d.%d = \"%s\"\n", s, i, text.c_str());
+    }
+}
+
+}  // namespace
+
+int RunInspect(const ReadOptions& options) {
+  try {
+    SetupImage setup = reader::ReadSetup(options.setupPath);
+    reader::PayloadReader payload(setup);
+    std::printf("%s: %llu bytes, engine image %u bytes, package from offset %u\n",
+                options.setupPath.c_str(), static_cast<unsigned long long>(setup.fileSize),
+                setup.packageAt, setup.packageAt);
+    std::printf("payload: %llu bytes (%u in the setup file", static_cast<unsigned long long>(payload.TotalSize()),
+                setup.payloadInSetup);
+    for (const auto& [name, size] : payload.DataFiles())
+      std::printf(", %u in %s", size, fs::path(name).filename().c_str());
+    std::printf(")\n\nrecords\n  %-8s %-18s %5s %10s %10s %s\n", "offset", "kind", "lang", "stored", "unpacked", "method");
+    for (const reader::RecordInfo& r : setup.records)
+      std::printf("  %-8llu %-18s %5s %10u %10u %s\n", static_cast<unsigned long long>(r.offset),
+                  (std::string(RecordName(r.id)) + " " + std::to_string(r.id)).c_str(),
+                  r.language >= 0 ? std::to_string(r.language).c_str() : "",
+                  r.length, r.unpackedSize, r.method == 1 ? "zlib" : r.method == 2 ? "bzip2" : "");
+    if (setup.singlePage)
+      std::printf("\nsingle page: %s, language %u\n", authoring::PageName(static_cast<uint8_t>(setup.singlePage->first)).c_str(),
+                  setup.singlePage->second);
+    for (size_t n = 0; n < setup.languages.size(); ++n) PrintLanguage(setup, n, options.showTexts);
+  } catch (const ReadError& e) {
+    return Fail(e.what());
+  }
+  return 0;
+}
+
+int RunVerify(const ReadOptions& options) {
+  try {
+    SetupImage setup = reader::ReadSetup(options.setupPath);
+    reader::PayloadReader payload(setup);
+    if (setup.packageAt + kMagicSize > kSearchWindowEnd)
+      return Fail("the engine image is too large: the package must start below offset 200000");
+    std::set<std::pair<uint32_t, uint32_t>> checked;
+    uint32_t files = 0, problems = 0;
+    for (size_t n = 0; n < setup.languages.size(); ++n) {
+      for (const FileInfo& f : setup.languages[n].files) {
+        if (!HasStoredData(f) || !checked.insert({f.dataOffset, f.packedSize}).second) continue;
+        ++files;
+        try {
+          Bytes content = reader::UnpackStored(payload.Read(f.dataOffset, f.packedSize), f.size);
+          if (reader::Checksum(content) != f.checksum) throw ReadError("checksum differs");
+        } catch (const ReadError& e) {
+          std::fprintf(stderr, "lading: language %zu, %s: %s\n", n, f.strings[0].c_str(), e.what());
+          ++problems;
+        }
+      }
+    }
+    if (problems) return Fail(std::to_string(problems) + " of " + std::to_string(files) + " stored files are damaged");
+    std::printf("%s: %u stored files verified, %zu data files\n", options.setupPath.c_str(), files,
+                payload.DataFiles().size());
+  } catch (const ReadError& e) {
+    return Fail(e.what());
+  }
+  return 0;
+}
+
+int RunExtract(const ReadOptions& options) {
+  try {
+    SetupImage setup = reader::ReadSetup(options.setupPath);
+    if (options.language < 0 || static_cast<size_t>(options.language) >= setup.languages.size())
+      return Fail("the package has languages 0 to " + std::to_string(setup.languages.size() - 1));
+    reader::PayloadReader payload(setup);
+    fs::path root = options.directory;
+    uint32_t written = 0;
+    for (const FileInfo& f : setup.languages[options.language].files) {
+      // Files installed below the install folder keep their relative path; files for other
+      // places (Windows, fonts, desktop, ...) go into a folder named after the place.
+      std::string name = f.strings[0];
+      for (char& c : name)
+        if (c == '\\') c = '/';
+      fs::path relative = fs::path(name).lexically_normal();
+      if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+        throw ReadError("refusing to write \"" + f.strings[0] + "\" outside the target folder");
+      fs::path target = f.destinationKind == 0 ? root / relative
+                                               : root / authoring::DestinationName(f.destinationKind) / relative.filename();
+      if (f.flags & FolderEntry) {
+        fs::create_directories(target);
+        continue;
+      }
+      if (!HasStoredData(f)) continue;
+      Bytes content = reader::UnpackStored(payload.Read(f.dataOffset, f.packedSize), f.size);
+      if (f.kind & UninstallerEntry) content.insert(content.begin(), setup.uninstaller.begin(), setup.uninstaller.end());
+      else if (reader::Checksum(content) != f.checksum) throw ReadError(f.strings[0] + ": checksum differs");
+      fs::create_directories(target.parent_path());
+      std::ofstream out(target, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+      if (!out) throw ReadError("cannot write " + target.string());
+      ++written;
+    }
+    std::printf("%s: %u files extracted to %s\n", options.setupPath.c_str(), written, root.c_str());
+  } catch (const ReadError& e) {
+    return Fail(e.what());
+  } catch (const fs::filesystem_error& e) {
+    return Fail(e.what());
+  }
+  return 0;
+}
 
 }  // namespace lading::cli

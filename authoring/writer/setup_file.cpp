@@ -11,7 +11,9 @@ namespace lading::writer {
 StoredFile StoreFile(const Bytes& content, Method method) {
   StoredFile stored;
   stored.data.push_back(static_cast<uint8_t>(method));
-  PutBytes(stored.data, CompressStream(content, method));
+  // An empty file is stored as its method byte alone: the engine writes an empty file for a
+  // stored size of 1 without starting a decoder (and bzip2 refuses an empty input anyway).
+  if (!content.empty()) PutBytes(stored.data, CompressStream(content, method));
   stored.size = SizeField(content.size());
   stored.checksum = Checksum(content);
   return stored;

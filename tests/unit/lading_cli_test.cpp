@@ -1,0 +1,185 @@
+// The lading commands end to end on files: build, inspect, verify, extract.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cli/commands.h"
+#include "golden_package.h"
+
+namespace lading::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& p, const Bytes& b) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+// Bytes that do not compress, so that payload sizes are predictable.
+Bytes Noise(size_t n, uint32_t seed) {
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  return b;
+}
+
+class LadingCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lading_cli_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    Bytes engine(4096, 0);
+    engine[0] = 'M';
+    engine[1] = 'Z';
+    WriteAll(dir_ / "engine" / "engine.exe", engine);
+    WriteAll(dir_ / "engine" / "uninstaller.exe", Bytes(3000, 0x90));
+    WriteAll(dir_ / "project" / "files" / "app.exe", Noise(12000, 1));
+    WriteAll(dir_ / "project" / "files" / "empty.dat", {});
+    WriteAll(dir_ / "project" / "files" / "sub" / "deep" / "notes.txt", Bytes(20000, 'n'));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Build(const std::string& toml, const std::string& output = "out/setup.exe") {
+    std::ofstream(dir_ / "project" / "lading.toml") << toml;
+    BuildOptions o;
+    o.projectPath = (dir_ / "project" / "lading.toml").string();
+    o.outputPath = (dir_ / output).string();
+    o.engineFolder = (dir_ / "engine").string();
+    o.quiet = true;
+    return RunBuild(o, "lading");
+  }
+  ReadOptions Read(const std::string& setup = "out/setup.exe") {
+    ReadOptions r;
+    r.setupPath = (dir_ / setup).string();
+    r.directory = (dir_ / "extracted").string();
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+const char kProject[] = R"(
+[product]
+name = "Cli Test"
+[output]
+compression = "smallest"
+[[files]]
+source = "files/app.exe"
+compression = "bzip2"
+[[files]]
+source = "files/empty.dat"
+[[files]]
+source = "files/sub"
+folder = "data"
+)";
+
+TEST_F(LadingCli, BuildVerifyExtractGivesBackEveryFile) {
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(Build(kProject), 0);
+  EXPECT_EQ(RunVerify(Read()), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunInspect(Read()), 0);
+  std::string listing = testing::internal::GetCapturedStdout();
+  EXPECT_NE(listing.find("data\\deep\\notes.txt"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("uninstall.exe (uninstaller)"), std::string::npos);
+  ASSERT_EQ(RunExtract(Read()), 0);
+  EXPECT_EQ(ReadAll(dir_ / "extracted" / "app.exe"), ReadAll(dir_ / "project/files/app.exe"));
+  EXPECT_TRUE(fs::exists(dir_ / "extracted" / "empty.dat"));
+  EXPECT_EQ(fs::file_size(dir_ / "extracted" / "empty.dat"), 0u);
+  EXPECT_EQ(ReadAll(dir_ / "extracted/data/deep/notes.txt"), ReadAll(dir_ / "project/files/sub/deep/notes.txt"));
+  Bytes uninstaller = ReadAll(dir_ / "extracted" / "uninstall.exe");
+  EXPECT_EQ(uninstaller.size(), 3000u + 8u);  // the program and an empty uninstall log's end
+}
+
+TEST_F(LadingCli, TheSameProjectGivesTheSameBytes) {
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(Build(kProject, "out/first.exe"), 0);
+  ASSERT_EQ(Build(kProject, "out/second.exe"), 0);
+  EXPECT_EQ(ReadAll(dir_ / "out/first.exe"), ReadAll(dir_ / "out/second.exe"));
+}
+
+TEST_F(LadingCli, ErrorsLeaveNothingAtTheOutputPath) {
+  fs::create_directories(dir_ / "out");
+  struct Case { std::string toml; const char* why; };
+  const Case cases[] = {
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/missing.dll\"\n", "missing source"},
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\nname = \"" + std::string(300, 'a') + "\"\n",
+       "name too long for the engine"},
+      {"[product]\nname = \"X\"\n[[language]]\ntexts = { \"7.16\" = \"" + std::string(1100, 'm') + "\" }\n",
+       "message too long"},
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\nflags = [\"check-version\"]\n",
+       "no version resource"},
+      {"[product\n", "bad TOML"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Build(c.toml), 1) << c.why;
+    EXPECT_FALSE(fs::exists(dir_ / "out/setup.exe")) << c.why;
+    for (const auto& e : fs::directory_iterator(dir_ / "out")) ADD_FAILURE() << "left behind: " << e.path();
+  }
+  // An engine image so large that the package would start beyond offset 200000.
+  WriteAll(dir_ / "engine" / "engine.exe", Bytes(199995, 0));
+  EXPECT_EQ(Build(kProject), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "out/setup.exe"));
+}
+
+TEST_F(LadingCli, SplitPackagesAreReadAcrossTheirDataFiles) {
+  fs::create_directories(dir_ / "out");
+  std::string toml = std::string(kProject) + "\n";
+  toml.replace(toml.find("compression = \"smallest\""), 24, "compression = \"zlib\"\ndata_file_size = \"4K\"");
+  ASSERT_EQ(Build(toml), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "out/setup.D01"));
+  EXPECT_TRUE(fs::exists(dir_ / "out/setup.D02"));
+  EXPECT_EQ(RunVerify(Read()), 0);
+  ASSERT_EQ(RunExtract(Read()), 0);
+  EXPECT_EQ(ReadAll(dir_ / "extracted" / "app.exe"), ReadAll(dir_ / "project/files/app.exe"));
+  fs::remove(dir_ / "out/setup.D02");
+  EXPECT_NE(RunVerify(Read()), 0);
+  EXPECT_NE(RunExtract(Read()), 0);
+}
+
+TEST_F(LadingCli, ReadsASetupProgramItDidNotMake) {
+  WriteAll(dir_ / "golden.exe", lading_test::golden::Golden());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunInspect(Read("golden.exe")), 0);
+  std::string listing = testing::internal::GetCapturedStdout();
+  EXPECT_NE(listing.find("hello.txt"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("English"), std::string::npos);
+  EXPECT_EQ(RunVerify(Read("golden.exe")), 0);
+  ASSERT_EQ(RunExtract(Read("golden.exe")), 0);
+  EXPECT_EQ(ReadAll(dir_ / "extracted" / "hello.txt"), (Bytes{'h', 'e', 'l', 'l', 'o'}));
+}
+
+TEST_F(LadingCli, DamagedSetupProgramsAreReportedNotFollowed) {
+  Bytes golden = lading_test::golden::Golden();
+  struct Case { const char* name; Bytes bytes; };
+  Bytes badChecksum = golden;
+  badChecksum[badChecksum.size() - 9] ^= 1;  // a byte of "hello" inside the stored block
+  Bytes hugeRecord = golden;
+  hugeRecord[1020 + 6 + 4] = 0xFF;  // the settings record's length runs past the file
+  hugeRecord[1020 + 6 + 7] = 0x7F;
+  const Case cases[] = {
+      {"truncated.exe", Bytes(golden.begin(), golden.end() - 3)},
+      {"checksum.exe", badChecksum},
+      {"huge_record.exe", hugeRecord},
+      {"no_magic.exe", Bytes(golden.begin(), golden.begin() + 1500)},
+  };
+  for (const Case& c : cases) {
+    WriteAll(dir_ / c.name, c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(RunVerify(Read(c.name)), 0) << c.name;
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("lading: "), std::string::npos) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace lading::cli
