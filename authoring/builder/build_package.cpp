@@ -347,8 +347,8 @@ void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPa
     }
     written[i].clear();
   }
-  // Data files that an earlier, larger build left behind would be read as part of this
-  // payload's volume chain by nobody, but would confuse whoever copies the folder to a disc.
+  // Remove data files that an earlier, larger build left behind: nothing reads them, but
+  // whoever copies the folder to discs would ship them.
   for (uint32_t n = static_cast<uint32_t>(setup.dataFiles.size()) + 1; n < 100; ++n) {
     std::error_code ec;
     if (!fs::remove(writer::DataFileName(outputPath, n), ec)) break;
