@@ -30,7 +30,7 @@ fuzz:
 
 release:
 	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build/release -j $(JOBS) -- --no-print-directory -s
+	@cmake --build build/release -j $(JOBS) --target lading -- --no-print-directory -s
 
 test: build
 	@scripts/run-tests
