@@ -77,8 +77,10 @@ void SetWineVersionFor(const char* program, const char* version) {
 
 }  // namespace
 
+// Each test runs its own copy of the engine: other tests start engine.exe from the build
+// folder at the same time, and must not take this test's window for a running instance.
 TEST(SingleInstance, SecondStartOfTheSameFileActivatesTheFirstAndEndsWithZero) {
-  std::string engine = ModulePathAsStarted(ProgramFolder() + "engine.exe");
+  std::string engine = ModulePathAsStarted(CopyEngineTo(MakeTempFolder("single"), "single.exe"));
   RunningSetupWindow running(lading::NameHash(engine.c_str(), static_cast<lading::u32>(engine.size())));
   ASSERT_NE(running.window(), nullptr);
   // Without the running instance this engine would end with -1 (it carries no package).
@@ -86,7 +88,7 @@ TEST(SingleInstance, SecondStartOfTheSameFileActivatesTheFirstAndEndsWithZero) {
 }
 
 TEST(SingleInstance, ADifferentSetupFileRunsNormally) {
-  std::string engine = ModulePathAsStarted(ProgramFolder() + "engine.exe");
+  std::string engine = ModulePathAsStarted(CopyEngineTo(MakeTempFolder("other"), "other.exe"));
   RunningSetupWindow running(lading::NameHash(engine.c_str(), static_cast<lading::u32>(engine.size())) + 1);
   EXPECT_EQ(RunPumpingMessages("\"" + engine + "\""), kNoPackage);
 }
