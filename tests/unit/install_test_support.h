@@ -95,9 +95,10 @@ inline std::vector<u8> MakeLanguageRecord(const LanguageSpec& s) {
   lading::WriteU32(&r[lf::kFolderKeyRootAt], s.folderKeyRoot);
   auto text = [&r](u32 fieldAt, const std::string& t) {
     if (t.empty()) return;
-    lading::WriteU32(&r[fieldAt], static_cast<u32>(r.size()));
-    r.insert(r.end(), t.begin(), t.end());
-    r.push_back(0);
+    size_t at = r.size();
+    lading::WriteU32(&r[fieldAt], static_cast<u32>(at));
+    r.resize(at + t.size() + 1, 0);
+    memcpy(&r[at], t.data(), t.size());
   };
   text(lf::kProductNameAt, s.product);
   text(lf::kFolderKeyAt, s.folderKey);
