@@ -106,7 +106,6 @@ struct InstallState {
   bool readOnlyFilesFound;   // an existing destination (not a font) is read-only
   bool downloadsNeeded;      // at least one entry is to be downloaded
   bool copyStarted;          // the package source is open and copying has begun
-  char tempFilePath[kPathCapacity];  // work file of the entry in progress; empty when none
 
   // --- installation: deferred work files, referred to by FileEntry tempPath numbers ---
   DeferredWorkFile* deferredWorkFiles;  // tempPath n names slot n - 1
