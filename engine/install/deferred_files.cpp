@@ -21,7 +21,8 @@ void DropWorkFile(u8* entry, char* workFile) {
   ReleaseDeferredWorkFile(entry);
 }
 
-// Steps 3 and 4 of one entry: true when the file is in place or waits for the restart.
+// Puts one deferred file in place: at the next start of Windows when the destination is in
+// use, else now. True when the file is in place or waits for the restart.
 bool PlaceDeferredFile(u8* entry, char* workFile) {
   const char* destination = gState.workPath;
   if (FileExists(destination) && IsFileLocked(destination)) {
@@ -43,7 +44,8 @@ bool PlaceDeferredFile(u8* entry, char* workFile) {
   return false;
 }
 
-// The after-actions of a placed file (steps 5 to 8).
+// What follows once a deferred file is in place: read-only attribute, shared count, font and
+// component registration.
 void FinishDeferredFile(u8* entry, char* workFile) {
   const char* destination = gState.workPath;
   u16 status = FileEntryStatus(entry);

@@ -16,6 +16,7 @@ char* DeferredWorkFileOf(const u8* entry);
 // Forgets the entry's deferred work file; the file on disk is not touched.
 void ReleaseDeferredWorkFile(u8* entry);
 // Forgets every deferred work file and the slot table; the files on disk are not touched.
+// Clears the entries' tempPath fields, so it runs while the file tables are still loaded.
 void ReleaseAllDeferredWorkFiles();
 
 }  // namespace lading
