@@ -1,5 +1,6 @@
 // The file layer: every file the engine touches goes through these helpers, so that a read
-// or write is either complete or reported, and tests can substitute failures.
+// or write is either complete or reported, and tests can make any call fail
+// (platform/fault_injection.h).
 #pragma once
 
 #include "platform/types.h"
@@ -37,5 +38,36 @@ u32 FileSize(FileHandle file);
 bool CloseFile(FileHandle* file);
 bool FileExists(const char* path);
 bool IsExistingFolder(const char* path);
+
+// ---- Names, attributes and folders ---------------------------------------------------------
+
+// Windows error codes; the native layer reports its failures with the same numbers.
+namespace file_error {
+constexpr u32 kFileNotFound = 2;
+constexpr u32 kPathNotFound = 3;
+constexpr u32 kAccessDenied = 5;
+constexpr u32 kSharingViolation = 32;
+constexpr u32 kLockViolation = 33;
+constexpr u32 kAlreadyExists = 183;
+}  // namespace file_error
+
+// File attributes as Windows numbers them.
+constexpr u32 kAttributeReadOnly = 0x01;
+constexpr u32 kAttributeDirectory = 0x10;
+constexpr u32 kAttributeNormal = 0x80;
+
+// The error of the last call of this layer that failed.
+u32 LastFileError();
+bool RemoveFile(const char* path);
+// Gives `from` the name `to` on the same volume; fails with kAlreadyExists when `to` exists.
+bool RenameFile(const char* from, const char* to);
+// False when nothing exists at `path`.
+bool ReadFileAttributes(const char* path, u32* attributes);
+bool WriteFileAttributes(const char* path, u32 attributes);
+bool CreateFolder(const char* path);
+bool SetCurrentFolder(const char* path);
+// The first file or folder that `pattern` (which may hold "*" and "?") matches; false when
+// there is none. `size` (0xFFFFFFFF for 4 GB or more) and `attributes` may be null.
+bool FindFirstMatch(const char* pattern, u32* size, u32* attributes);
 
 }  // namespace lading

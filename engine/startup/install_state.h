@@ -10,6 +10,12 @@ namespace lading {
 
 constexpr u32 kMaxLanguages = 16;
 
+// A deferred work file (a FileEntry's tempPath) and the entry that refers to it.
+struct DeferredWorkFile {
+  u8* entry;   // null when the slot is free
+  char* path;  // allocated copy of the work file's path
+};
+
 struct InstallState {
   // --- startup: command line, identity of this process, Windows version ---
   char* sourcePath;          // 260 bytes: the setup file the package is read from
@@ -91,6 +97,19 @@ struct InstallState {
   u32 volumeRemaining;
   i32 pumpBudget;
   u32 dataErrorCode;
+
+  // --- installation: extraction position and checks ---
+  i32 entryIndex;            // -1 before the first entry
+  u8* currentEntry;          // the entry to process next
+  bool requiredFileChecked;  // the required-file check has passed
+  bool folderChecked;        // the folder and disk-space checks have passed
+  bool readOnlyFilesFound;   // an existing destination (not a font) is read-only
+  bool downloadsNeeded;      // at least one entry is to be downloaded
+  bool copyStarted;          // the package source is open and copying has begun
+
+  // --- installation: deferred work files, referred to by FileEntry tempPath numbers ---
+  DeferredWorkFile* deferredWorkFiles;  // tempPath n names slot n - 1
+  u32 deferredWorkFileSlots;
 
   // --- windows ---
   void* mainWindow;          // HWND

@@ -1,38 +1,86 @@
 // Native file layer: POSIX descriptors carried in the handle value (descriptor + 1, so that
-// neither null nor the invalid value is ever a valid handle).
+// neither null nor the invalid value is ever a valid handle). Failures are reported with the
+// Windows error numbers of platform/file.h; a file without its owner's write permission is
+// what this layer calls read-only.
 #include "platform/file.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <glob.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fault_injection.h"
+
 namespace lading {
 namespace {
+
+u32 gLastError;
 
 int Descriptor(FileHandle h) { return static_cast<int>(reinterpret_cast<intptr_t>(h)) - 1; }
 FileHandle FromDescriptor(int fd) {
   return fd < 0 ? InvalidFile() : reinterpret_cast<FileHandle>(static_cast<intptr_t>(fd + 1));
 }
 
+// Remembers errno as the Windows error that the same failure gives there.
+void NoteErrno() {
+  switch (errno) {
+    case ENOENT: gLastError = file_error::kFileNotFound; break;
+    case ENOTDIR: gLastError = file_error::kPathNotFound; break;
+    case EEXIST: gLastError = file_error::kAlreadyExists; break;
+    case EBUSY: gLastError = file_error::kSharingViolation; break;
+    default: gLastError = file_error::kAccessDenied; break;
+  }
+}
+
+inline bool InjectedFailure() {
+  u32 error = LADING_INJECTED_FAULT(FaultSite::File);
+  if (error == 0) return false;
+  gLastError = error;
+  return true;
+}
+
+u32 AttributesOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return kAttributeDirectory;
+  return (st.st_mode & S_IWUSR) ? kAttributeNormal : kAttributeReadOnly;
+}
+
+// Reports the result of a call that sets errno on failure.
+bool Succeeded(int rc) {
+  if (rc == 0) return true;
+  NoteErrno();
+  return false;
+}
+
 }  // namespace
 
 FileHandle OpenExistingFile(const char* path, OpenMode mode) {
+  if (InjectedFailure()) return InvalidFile();
   int flags = mode == OpenMode::ReadShared ? O_RDONLY
               : mode == OpenMode::WriteExclusive ? O_WRONLY
                                                  : O_RDWR;
-  return FromDescriptor(open(path, flags | O_CLOEXEC));
+  int fd = open(path, flags | O_CLOEXEC);
+  if (fd < 0) NoteErrno();
+  return FromDescriptor(fd);
 }
 
 FileHandle CreateFileForWrite(const char* path) {
-  return FromDescriptor(open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (InjectedFailure()) return InvalidFile();
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) NoteErrno();
+  return FromDescriptor(fd);
 }
 
 i32 ReadSome(FileHandle file, void* buffer, u32 count) {
-  if (!IsValidFile(file)) return -1;
+  if (InjectedFailure() || !IsValidFile(file)) return -1;
   u32 total = 0;
   while (total < count) {
     ssize_t n = read(Descriptor(file), static_cast<char*>(buffer) + total, count - total);
-    if (n < 0) return -1;
+    if (n < 0) {
+      NoteErrno();
+      return -1;
+    }
     if (n == 0) break;
     total += static_cast<u32>(n);
   }
@@ -44,11 +92,14 @@ bool ReadExact(FileHandle file, void* buffer, u32 count) {
 }
 
 WriteResult WriteAll(FileHandle file, const void* buffer, u32 count) {
-  if (!IsValidFile(file)) return WriteResult::Failed;
+  if (InjectedFailure() || !IsValidFile(file)) return WriteResult::Failed;
   u32 total = 0;
   while (total < count) {
     ssize_t n = write(Descriptor(file), static_cast<const char*>(buffer) + total, count - total);
-    if (n < 0) return WriteResult::Failed;
+    if (n < 0) {
+      NoteErrno();
+      return WriteResult::Failed;
+    }
     if (n == 0) return WriteResult::Short;
     total += static_cast<u32>(n);
   }
@@ -56,36 +107,112 @@ WriteResult WriteAll(FileHandle file, const void* buffer, u32 count) {
 }
 
 bool SeekFile(FileHandle file, u32 offset) {
+  if (InjectedFailure()) return false;
   return IsValidFile(file) && lseek(Descriptor(file), offset, SEEK_SET) == static_cast<off_t>(offset);
 }
 
 u32 FilePosition(FileHandle file) {
-  if (!IsValidFile(file)) return 0xFFFFFFFFu;
+  if (InjectedFailure() || !IsValidFile(file)) return 0xFFFFFFFFu;
   off_t at = lseek(Descriptor(file), 0, SEEK_CUR);
   return at < 0 ? 0xFFFFFFFFu : static_cast<u32>(at);
 }
 
 u32 FileSize(FileHandle file) {
   struct stat st;
-  if (!IsValidFile(file) || fstat(Descriptor(file), &st) != 0) return 0xFFFFFFFFu;
+  if (InjectedFailure() || !IsValidFile(file) || fstat(Descriptor(file), &st) != 0) return 0xFFFFFFFFu;
   return st.st_size > 0xFFFFFFFEll ? 0xFFFFFFFEu : static_cast<u32>(st.st_size);
 }
 
 bool CloseFile(FileHandle* file) {
   if (!IsValidFile(*file)) return true;
+  bool injected = InjectedFailure();
   int rc = close(Descriptor(*file));
   *file = InvalidFile();
-  return rc == 0;
+  return Succeeded(rc) && !injected;
 }
 
 bool FileExists(const char* path) {
   struct stat st;
+  if (InjectedFailure()) return false;
   return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsExistingFolder(const char* path) {
   struct stat st;
+  if (InjectedFailure()) return false;
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+u32 LastFileError() { return gLastError; }
+
+bool RemoveFile(const char* path) {
+  if (InjectedFailure()) return false;
+  struct stat st;
+  // Windows refuses to delete a folder as a file, and says so with "access denied".
+  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+    gLastError = file_error::kAccessDenied;
+    return false;
+  }
+  return Succeeded(unlink(path));
+}
+
+bool RenameFile(const char* from, const char* to) {
+  if (InjectedFailure()) return false;
+  struct stat st;
+  // rename() would replace the target; the Windows rename never does.
+  if (lstat(to, &st) == 0) {
+    gLastError = file_error::kAlreadyExists;
+    return false;
+  }
+  return Succeeded(rename(from, to));
+}
+
+bool ReadFileAttributes(const char* path, u32* attributes) {
+  if (InjectedFailure()) return false;
+  struct stat st;
+  if (!Succeeded(stat(path, &st))) return false;
+  *attributes = AttributesOf(st);
+  return true;
+}
+
+bool WriteFileAttributes(const char* path, u32 attributes) {
+  if (InjectedFailure()) return false;
+  struct stat st;
+  if (!Succeeded(stat(path, &st))) return false;
+  mode_t mode = st.st_mode & 07777;
+  mode = (attributes & kAttributeReadOnly) ? (mode & ~0222) : (mode | S_IWUSR);
+  return Succeeded(chmod(path, mode));
+}
+
+bool CreateFolder(const char* path) {
+  if (InjectedFailure()) return false;
+  return Succeeded(mkdir(path, 0755));
+}
+
+bool SetCurrentFolder(const char* path) {
+  if (InjectedFailure()) return false;
+  return Succeeded(chdir(path));
+}
+
+bool FindFirstMatch(const char* pattern, u32* size, u32* attributes) {
+  if (InjectedFailure()) return false;
+  // Backslashes are ordinary characters of native names, not escapes.
+  glob_t found;
+  if (glob(pattern, GLOB_NOESCAPE, nullptr, &found) != 0 || found.gl_pathc == 0) {
+    globfree(&found);
+    gLastError = file_error::kFileNotFound;
+    return false;
+  }
+  struct stat st;
+  bool ok = stat(found.gl_pathv[0], &st) == 0;
+  globfree(&found);
+  if (!ok) {
+    NoteErrno();
+    return false;
+  }
+  if (size) *size = st.st_size > 0xFFFFFFFEll ? 0xFFFFFFFFu : static_cast<u32>(st.st_size);
+  if (attributes) *attributes = AttributesOf(st);
+  return true;
 }
 
 }  // namespace lading

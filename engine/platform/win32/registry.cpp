@@ -1,0 +1,89 @@
+// The registry and INI files over advapi32 and kernel32. Every call first asks the fault
+// injection of test builds whether it is to fail (a constant "no" in the engine).
+#include "platform/registry.h"
+
+#include <windows.h>
+
+#include "platform/fault_injection.h"
+
+namespace lading {
+namespace {
+
+HKEY RootKey(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+    case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::Users: return HKEY_USERS;
+    default: return HKEY_CURRENT_USER;
+  }
+}
+
+// The error a test has told this call to fail with, or ERROR_SUCCESS.
+inline LONG InjectedError() {
+  return static_cast<LONG>(LADING_INJECTED_FAULT(FaultSite::Registry));
+}
+
+RegistryKey OpenWith(RegistryRoot root, const char* path, REGSAM access) {
+  if (InjectedError() != ERROR_SUCCESS) return nullptr;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(RootKey(root), path, 0, access, &key) != ERROR_SUCCESS) return nullptr;
+  return key;
+}
+
+}  // namespace
+
+RegistryKey OpenRegistryKey(RegistryRoot root, const char* path) {
+  return OpenWith(root, path, KEY_ALL_ACCESS);
+}
+
+RegistryKey OpenRegistryKeyToRead(RegistryRoot root, const char* path) {
+  return OpenWith(root, path, KEY_READ);
+}
+
+RegistryKey CreateRegistryKey(RegistryRoot root, const char* path) {
+  if (InjectedError() != ERROR_SUCCESS) return nullptr;
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  if (RegCreateKeyExA(RootKey(root), path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                      nullptr, &key, &disposition) != ERROR_SUCCESS)
+    return nullptr;
+  return key;
+}
+
+bool ReadRegistryValue(RegistryKey key, const char* name, u32* type, void* data, u32* size) {
+  if (InjectedError() != ERROR_SUCCESS || !key) return false;
+  DWORD t = 0;
+  DWORD n = *size;
+  if (RegQueryValueExA(static_cast<HKEY>(key), name, nullptr, &t, static_cast<BYTE*>(data),
+                       &n) != ERROR_SUCCESS)
+    return false;
+  *type = t;
+  *size = n;
+  return true;
+}
+
+bool WriteRegistryValue(RegistryKey key, const char* name, u32 type, const void* data, u32 size) {
+  if (InjectedError() != ERROR_SUCCESS || !key) return false;
+  return RegSetValueExA(static_cast<HKEY>(key), name, 0, type, static_cast<const BYTE*>(data),
+                        size) == ERROR_SUCCESS;
+}
+
+void CloseRegistryKey(RegistryKey* key) {
+  if (!*key) return;
+  InjectedError();  // counted like every other call; a failed close changes nothing here
+  RegCloseKey(static_cast<HKEY>(*key));
+  *key = nullptr;
+}
+
+bool WriteIniText(const char* file, const char* section, const char* key, const char* value) {
+  if (InjectedError() != ERROR_SUCCESS) return false;
+  return WritePrivateProfileStringA(section, key, value, file) != 0;
+}
+
+void FlushIniFile(const char* file) {
+  if (InjectedError() != ERROR_SUCCESS) return;
+  // With section, key and value all absent, Windows 9x writes its cached copy of the file.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);
+}
+
+}  // namespace lading

@@ -1,0 +1,152 @@
+// Fault injection in the file and registry wrappers: a planned failure hits exactly the call it
+// names, with the error it names, and the walk visits every call of an operation once.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fault_injection.h"
+#include "platform/file.h"
+#include "platform/registry.h"
+
+namespace lading {
+namespace {
+
+class FaultInjection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFaults();
+    char pattern[] = "/tmp/lt_fault_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    path_ = folder_ + "/data.bin";
+    FileHandle f = CreateFileForWrite(path_.c_str());
+    WriteAll(f, "abcdef", 6);
+    CloseFile(&f);
+    ResetFaults();
+  }
+  void TearDown() override {
+    ResetFaults();
+    unlink(path_.c_str());
+    unlink((folder_ + "/renamed.bin").c_str());
+    rmdir(folder_.c_str());
+  }
+  std::string folder_, path_;
+};
+
+TEST_F(FaultInjection, ThePlannedCallFailsWithItsErrorAndNoOther) {
+  FailCall(FaultSite::File, 2, file_error::kSharingViolation);
+  FileHandle first = OpenExistingFile(path_.c_str(), OpenMode::ReadShared);
+  EXPECT_TRUE(IsValidFile(first));
+  EXPECT_FALSE(FaultHappened(FaultSite::File));
+  FileHandle second = OpenExistingFile(path_.c_str(), OpenMode::ReadShared);
+  EXPECT_FALSE(IsValidFile(second));
+  EXPECT_EQ(LastFileError(), file_error::kSharingViolation);
+  EXPECT_TRUE(FaultHappened(FaultSite::File));
+  FileHandle third = OpenExistingFile(path_.c_str(), OpenMode::ReadShared);
+  EXPECT_TRUE(IsValidFile(third));
+  EXPECT_EQ(CountedCalls(FaultSite::File), 3u);
+  CloseFile(&first);
+  CloseFile(&third);
+}
+
+TEST_F(FaultInjection, EveryKindOfCallReportsItsFailure) {
+  struct Case {
+    const char* call;
+    bool (*failsWhenPlanned)(const std::string& folder, const std::string& path);
+  };
+  const Case cases[] = {
+      {"CreateFileForWrite",
+       [](const std::string& f, const std::string&) {
+         return !IsValidFile(CreateFileForWrite((f + "/new.bin").c_str()));
+       }},
+      {"RemoveFile", [](const std::string&, const std::string& p) { return !RemoveFile(p.c_str()); }},
+      {"RenameFile",
+       [](const std::string& f, const std::string& p) {
+         return !RenameFile(p.c_str(), (f + "/renamed.bin").c_str());
+       }},
+      {"ReadFileAttributes",
+       [](const std::string&, const std::string& p) {
+         u32 a = 0;
+         return !ReadFileAttributes(p.c_str(), &a);
+       }},
+      {"WriteFileAttributes",
+       [](const std::string&, const std::string& p) {
+         return !WriteFileAttributes(p.c_str(), kAttributeNormal);
+       }},
+      {"CreateFolder",
+       [](const std::string& f, const std::string&) { return !CreateFolder((f + "/sub").c_str()); }},
+      {"SetCurrentFolder",
+       [](const std::string& f, const std::string&) { return !SetCurrentFolder(f.c_str()); }},
+      {"FindFirstMatch",
+       [](const std::string& f, const std::string&) {
+         return !FindFirstMatch((f + "/*.bin").c_str(), nullptr, nullptr);
+       }},
+      {"FileExists", [](const std::string&, const std::string& p) { return !FileExists(p.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    FailCall(FaultSite::File, 1, file_error::kAccessDenied);
+    EXPECT_TRUE(c.failsWhenPlanned(folder_, path_)) << c.call;
+    EXPECT_EQ(LastFileError(), file_error::kAccessDenied) << c.call;
+    EXPECT_TRUE(FileExists(path_.c_str())) << c.call << " must not have acted";
+  }
+  rmdir((folder_ + "/sub").c_str());
+}
+
+TEST_F(FaultInjection, ReadsWritesAndCloseFailOnAnOpenFile) {
+  FileHandle f = OpenExistingFile(path_.c_str(), OpenMode::ReadWriteShared);
+  ASSERT_TRUE(IsValidFile(f));
+  char buffer[6];
+  FailCall(FaultSite::File, 1, 23);
+  EXPECT_EQ(ReadSome(f, buffer, 6), -1);
+  FailCall(FaultSite::File, 1, 23);
+  EXPECT_EQ(WriteAll(f, "x", 1), WriteResult::Failed);
+  FailCall(FaultSite::File, 1, 23);
+  EXPECT_FALSE(SeekFile(f, 0));
+  FailCall(FaultSite::File, 1, 23);
+  EXPECT_EQ(FileSize(f), 0xFFFFFFFFu);
+  FailCall(FaultSite::File, 1, 23);
+  EXPECT_FALSE(CloseFile(&f));
+  // The failed close still released the handle.
+  EXPECT_FALSE(IsValidFile(f));
+}
+
+TEST_F(FaultInjection, RegistryCallsCountApartFromFileCalls) {
+  FailCall(FaultSite::Registry, 2, 5);
+  RegistryKey key = OpenRegistryKey(RegistryRoot::LocalMachine, "Software");
+  EXPECT_EQ(key, nullptr);  // native builds have no registry
+  EXPECT_FALSE(FileExists((folder_ + "/none").c_str()));
+  EXPECT_FALSE(WriteIniText("x.ini", "s", "k", "v"));
+  EXPECT_TRUE(FaultHappened(FaultSite::Registry));
+  EXPECT_EQ(CountedCalls(FaultSite::Registry), 2u);
+}
+
+TEST_F(FaultInjection, WalkRunsOnceCleanThenFailsEachCallInTurn) {
+  struct Walk {
+    std::string path;
+    std::vector<u32> failedCalls;
+    std::vector<bool> copied;
+  } walk{path_, {}, {}};
+  // Three file calls: open, read, close.
+  u32 count = WalkFaults(
+      FaultSite::File, file_error::kAccessDenied,
+      [](void* context, u32 failedCall) {
+        Walk* w = static_cast<Walk*>(context);
+        FileHandle f = OpenExistingFile(w->path.c_str(), OpenMode::ReadShared);
+        char buffer[6];
+        bool read = ReadExact(f, buffer, 6);
+        bool closed = CloseFile(&f);
+        w->failedCalls.push_back(failedCall);
+        w->copied.push_back(read && closed);
+      },
+      &walk);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(walk.failedCalls, (std::vector<u32>{0, 1, 2, 3}));
+  EXPECT_EQ(walk.copied, (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(CountedCalls(FaultSite::File), 0u);  // the walk leaves nothing planned
+}
+
+}  // namespace
+}  // namespace lading

@@ -1,0 +1,108 @@
+// Fault injection in the Windows wrappers: a planned failure reaches the caller with its error
+// as the thread's last error, and replacing a file on real Windows files loses nothing
+// whichever single call fails.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "../unit/install_test_support.h"
+#include "install/replace_now.h"
+#include "install/shared_count.h"
+#include "install_support.h"
+#include "platform/fault_injection.h"
+#include "platform/file.h"
+#include "platform/registry.h"
+
+namespace {
+
+using lading::FaultSite;
+using lading::gState;
+using lading::u16;
+using lading::u32;
+using lading::u8;
+namespace fe = lading::file_entry;
+
+TEST(FaultInjectionUnderWindows, PlannedFailuresReachTheCallerWithTheirError) {
+  std::string folder = lading_test::MakeTempFolder("faults");
+  std::string path = folder + "kept.txt";
+  lading_test::WriteText(path, "kept");
+  lading::FailCall(FaultSite::File, 1, ERROR_SHARING_VIOLATION);
+  EXPECT_FALSE(lading::RemoveFile(path.c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(lading::LastFileError(), static_cast<u32>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(lading_test::ReadText(path), "kept");
+
+  lading::FailCall(FaultSite::Registry, 1, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(lading::OpenRegistryKeyToRead(lading::RegistryRoot::LocalMachine, "Software"), nullptr);
+  lading::RegistryKey key =
+      lading::OpenRegistryKeyToRead(lading::RegistryRoot::LocalMachine, "Software");
+  EXPECT_NE(key, nullptr) << "only the planned call fails";
+  lading::CloseRegistryKey(&key);
+  EXPECT_EQ(lading::CountedCalls(FaultSite::Registry), 3u);
+  lading::ResetFaults();
+}
+
+class ReplaceWalkUnderWindows : public lading_test::InstallStateFixture {
+ public:
+  void Prepare(bool readOnly) {
+    SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(destination_.c_str());
+    DeleteFileA(workFile_.c_str());
+    lading_test::WriteText(destination_, "old");
+    if (readOnly) SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_READONLY);
+    lading_test::WriteText(workFile_, "new");
+    lading_test::EntrySpec spec;
+    spec.name = "app.dll";
+    spec.size = 3;
+    entry_ = lading_test::MakeEntry(spec);
+    strcpy(gState.workPath, destination_.c_str());
+    strcpy(workBuffer_, workFile_.c_str());
+  }
+  std::string folder_, destination_, workFile_;
+  std::vector<u8> entry_;
+  char workBuffer_[260];
+  bool readOnly_ = false;
+
+ protected:
+  void SetUp() override {
+    InstallStateFixture::SetUp();
+    folder_ = lading_test::MakeTempFolder("walk");
+    destination_ = folder_ + "app.dll";
+    workFile_ = folder_ + "app.$$A";
+  }
+};
+
+TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFile) {
+  for (bool readOnly : {false, true}) {
+    readOnly_ = readOnly;
+    u32 calls = lading::WalkFaults(
+        FaultSite::File, ERROR_ACCESS_DENIED,
+        [](void* context, u32 failed) {
+          auto* t = static_cast<ReplaceWalkUnderWindows*>(context);
+          t->Prepare(t->readOnly_);
+          lading::FailCall(FaultSite::File, failed, ERROR_ACCESS_DENIED);
+          lading::ReplaceNow(t->entry_.data(), t->workBuffer_);
+          u16 status = lading::FileEntryStatus(t->entry_.data());
+          std::string where = "read-only " + std::to_string(t->readOnly_) + ", failed call " +
+                              std::to_string(failed);
+          std::string at = lading_test::ReadText(t->destination_);
+          std::string work = lading_test::ReadText(t->workFile_);
+          if (status == fe::StatusReplaced) {
+            EXPECT_EQ(at, "new") << where;
+            EXPECT_EQ(work, "<none>") << where;
+          } else if (status == fe::StatusAtRestart) {
+            EXPECT_EQ(at, "old") << where;
+            EXPECT_EQ(work, "new") << where;
+          } else {
+            ASSERT_EQ(status, fe::StatusFailed) << where;
+            EXPECT_EQ(work, "new") << where;
+            if (at != "old") EXPECT_STREQ(t->workBuffer_, "") << where << ": only copy";
+          }
+        },
+        this);
+    EXPECT_GE(calls, 3u);
+  }
+}
+
+}  // namespace
