@@ -109,7 +109,8 @@ bool WriteBatch(const UninstallRun& run, BatchFolders* folders, char* batchPath)
 }
 
 // Starts the command interpreter from the system's own folder (never one found beside the
-// uninstaller) on the batch file, with its console window hidden.
+// uninstaller) on the batch file, in a console of its own whose window stays hidden: the
+// uninstaller may have been started from a console, whose output the batch must not share.
 bool StartBatch(const UninstallRun& run, const char* batchPath) {
   char command[3 * kPathCapacity];
   UINT n = run.ntFamily ? GetSystemDirectoryA(command, kPathCapacity)
@@ -132,7 +133,7 @@ bool StartBatch(const UninstallRun& run, const char* batchPath) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process;
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, IDLE_PRIORITY_CLASS, nullptr,
+  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | IDLE_PRIORITY_CLASS, nullptr,
                       folder, &startup, &process))
     return false;
   CloseHandle(process.hThread);

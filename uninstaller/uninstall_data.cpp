@@ -180,11 +180,16 @@ LogState ReadUninstallLog(const u8* file, u32 fileSize, UninstallLog* log) {
   if (start == 0) return LogState::NotAnImage;
   log->sectionsStart = start;
   if (start == fileSize) return LogState::Missing;
-  if (fileSize - start < kSectionHeaderSize) return LogState::Damaged;
-  u32 endAt = fileSize - kSectionHeaderSize;
-  if (ReadU16(file + endAt) != kEndRecordId || !(ReadU16(file + endAt + 2) & UninstallTrailer) ||
-      ReadU32(file + endAt + 4) != 0)
-    return LogState::Damaged;
+  // Without its end record the file was cut short (an interrupted setup) or patched; the
+  // sections before the damage are still walked, only to find texts for the report.
+  u32 endAt = fileSize;
+  bool endRecordFound = false;
+  if (fileSize - start >= kSectionHeaderSize) {
+    u32 at = fileSize - kSectionHeaderSize;
+    endRecordFound = ReadU16(file + at) == kEndRecordId &&
+                     (ReadU16(file + at + 2) & UninstallTrailer) && ReadU32(file + at + 4) == 0;
+    if (endRecordFound) endAt = at;
+  }
 
   u32 at = start;
   while (at < endAt) {
@@ -207,6 +212,7 @@ LogState ReadUninstallLog(const u8* file, u32 fileSize, UninstallLog* log) {
     }
     at += kSectionHeaderSize + section.length;
   }
+  if (!endRecordFound) return LogState::Damaged;
   if (log->groupCount == 0) return LogState::Missing;
   log->endRecord = endAt;
   return LogState::Readable;

@@ -329,9 +329,14 @@ TEST(UninstallLogReading, KeepsTheTextsReadBeforeADamage) {
   while (NextSection(log, &cursor, &section))
     if (section.id == kFilesSection && section.group == 1)
       secondFiles = static_cast<size_t>(section.data - file.data()) - 8;
-  Put32(file, secondFiles + 8, 7);
-  ASSERT_EQ(Read(file, &log), LogState::Damaged);
   bool found = false;
+  Bytes badCount = file;
+  Put32(badCount, secondFiles + 8, 7);
+  ASSERT_EQ(Read(badCount, &log), LogState::Damaged);
+  EXPECT_EQ(Text(GetUninstallText(log, kTextCaption, &found)), "Uninstall App");
+
+  Bytes cut(file.begin(), file.begin() + secondFiles + 10);  // no end record either
+  ASSERT_EQ(Read(cut, &log), LogState::Damaged);
   EXPECT_EQ(Text(GetUninstallText(log, kTextCaption, &found)), "Uninstall App");
 }
 
