@@ -5,6 +5,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/text.h"
+#include "record_paths.h"
 #include "uninstall_run.h"
 
 namespace lading {
@@ -26,6 +27,13 @@ bool FullFolderOf(const char* path, char* out) {
   u32 length = TextLength(out);
   if (length > 3 && out[length - 1] == '\\') out[length - 1] = 0;
   return true;
+}
+
+bool RecordFullPath(const UninstallRun& run, const FileRecord& record, char* out) {
+  char folder[kPathCapacity];
+  char path[kPathCapacity];
+  return ResolveRecordFolder(run.ownFolder, record.folder, folder, kPathCapacity) &&
+         JoinRecordPath(folder, record.name, path, kPathCapacity) && FullFolderOf(path, out);
 }
 
 // On exit `ownPath`, `ownShortPath` and `ownFolder` are set and `fileBytes` holds the file,

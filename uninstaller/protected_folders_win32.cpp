@@ -27,11 +27,8 @@ const char kQuickLaunch[] = "\\Microsoft\\Internet Explorer\\Quick Launch";
 // Adds `folder` in its full form without final "\" (a drive root keeps it).
 void AddProtected(UninstallRun* run, const char* folder) {
   if (!folder[0] || run->protectedCount >= kMaxProtectedFolders) return;
-  char* slot = run->protectedFolders + run->protectedCount * kPathCapacity;
-  if (!FullPathOf(folder, slot)) return;
-  u32 length = TextLength(slot);
-  if (length > 3 && slot[length - 1] == '\\') slot[length - 1] = 0;
-  ++run->protectedCount;
+  if (FullFolderOf(folder, run->protectedFolders + run->protectedCount * kPathCapacity))
+    ++run->protectedCount;
 }
 
 bool ShellFolder(int csidl, char* out) {

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "platform/text.h"
-#include "record_paths.h"
 #include "shared_count.h"
 #include "uninstall_run.h"
 
@@ -41,13 +40,10 @@ bool ReleaseSharedFile(const char* path) {
   return removeFile;
 }
 
-void RemoveRecordedFile(UninstallRun* run, const FileRecord& record) {
-  char folder[kPathCapacity];
-  char joined[kPathCapacity];
+void RemoveRecordedFile(void* context, const FileRecord& record) {
+  UninstallRun* run = static_cast<UninstallRun*>(context);
   char path[kPathCapacity];
-  if (!ResolveRecordFolder(run->ownFolder, record.folder, folder, kPathCapacity) ||
-      !JoinRecordPath(folder, record.name, joined, kPathCapacity) || !FullPathOf(joined, path))
-    return;
+  if (!RecordFullPath(*run, record, path)) return;
   // The setup records the uninstaller like any file it wrote; it deletes itself at the end.
   if (IsOwnFile(*run, path)) return;
   DWORD attributes = GetFileAttributesA(path);
@@ -58,15 +54,6 @@ void RemoveRecordedFile(UninstallRun* run, const FileRecord& record) {
   if (record.flags & FileRecordSelfRegistered) UnregisterComponent(path);
   if (record.flags & FileRecordFont) RemoveFontRegistration(run, path);
   DeleteRecordedFile(run, path);
-}
-
-void RemoveFilesOfSection(void* context, const SectionView& section) {
-  UninstallRun* run = static_cast<UninstallRun*>(context);
-  ByteReader r = ReaderOf(section);
-  u32 count = 0;
-  if (!ReadU32(&r, &count)) return;
-  FileRecord record;
-  for (u32 i = 0; i < count && ReadFileRecord(&r, &record); ++i) RemoveRecordedFile(run, record);
 }
 
 }  // namespace
@@ -81,7 +68,7 @@ void DeleteRecordedFile(UninstallRun* run, const char* path) {
 }
 
 void RemoveInstalledFiles(UninstallRun* run) {
-  ForEachSectionNewestFirst(run->log, kFilesSection, RemoveFilesOfSection, run);
+  ForEachFileRecordNewestFirst(run->log, RemoveRecordedFile, run);
 }
 
 }  // namespace lading

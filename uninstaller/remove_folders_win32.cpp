@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include "platform/text.h"
-#include "record_paths.h"
 #include "uninstall_run.h"
 
 namespace lading {
@@ -24,24 +23,15 @@ struct FolderPass {
   bool removedAny;
 };
 
-void RemoveRecordedFolders(void* context, const SectionView& section) {
+void RemoveRecordedFolder(void* context, const FileRecord& record) {
   FolderPass* pass = static_cast<FolderPass*>(context);
-  ByteReader r = ReaderOf(section);
-  u32 count = 0;
-  if (!ReadU32(&r, &count)) return;
-  FileRecord record;
   char folder[kPathCapacity];
-  char path[kPathCapacity];
-  for (u32 i = 0; i < count && ReadFileRecord(&r, &record); ++i) {
-    if (!ResolveRecordFolder(pass->run->ownFolder, record.folder, folder, kPathCapacity) ||
-        !JoinRecordPath(folder, record.name, path, kPathCapacity) || !FullFolderOf(path, folder))
-      continue;
-    DWORD attributes = GetFileAttributesA(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        IsProtectedFolder(*pass->run, folder))
-      continue;
-    if (RemoveDirectoryA(folder)) pass->removedAny = true;
-  }
+  if (!RecordFullPath(*pass->run, record, folder)) return;
+  DWORD attributes = GetFileAttributesA(folder);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      IsProtectedFolder(*pass->run, folder))
+    return;
+  if (RemoveDirectoryA(folder)) pass->removedAny = true;
 }
 
 // On entry `path` (260 bytes) holds a folder without final "\"; on exit it holds the same
@@ -78,7 +68,7 @@ void RemoveFolders(UninstallRun* run) {
   FolderPass pass = {run, true};
   for (u32 i = 0; i < kMaxFolderPasses && pass.removedAny; ++i) {
     pass.removedAny = false;
-    ForEachSectionNewestFirst(run->log, kFilesSection, RemoveRecordedFolders, &pass);
+    ForEachFileRecordNewestFirst(run->log, RemoveRecordedFolder, &pass);
   }
   char own[kPathCapacity];
   if (FullFolderOf(run->ownFolder, own) && !IsProtectedFolder(*run, own))

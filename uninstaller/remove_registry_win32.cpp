@@ -16,9 +16,9 @@ constexpr DWORD kKeyNameCapacity = 256;  // registry key names have at most 255 
 
 HKEY RootKey(u32 root) {
   switch (root) {
-    case 0: return HKEY_CLASSES_ROOT;
-    case 2: return HKEY_LOCAL_MACHINE;
-    case 3: return HKEY_USERS;
+    case kRootClassesRoot: return HKEY_CLASSES_ROOT;
+    case kRootLocalMachine: return HKEY_LOCAL_MACHINE;
+    case kRootUsers: return HKEY_USERS;
     default: return HKEY_CURRENT_USER;
   }
 }

@@ -10,7 +10,8 @@
 namespace lading {
 namespace {
 
-void RemoveShortcut(UninstallRun* run, const ShortcutRecord& record) {
+void RemoveShortcut(void* context, const ShortcutRecord& record) {
+  UninstallRun* run = static_cast<UninstallRun*>(context);
   char folder[kPathCapacity];
   char path[kPathCapacity];
   char full[kPathCapacity];
@@ -28,19 +29,10 @@ void RemoveShortcut(UninstallRun* run, const ShortcutRecord& record) {
   }
 }
 
-void RemoveShortcutsOfSection(void* context, const SectionView& section) {
-  UninstallRun* run = static_cast<UninstallRun*>(context);
-  ByteReader r = ReaderOf(section);
-  u32 count = 0;
-  if (!ReadU32(&r, &count)) return;
-  ShortcutRecord record;
-  for (u32 i = 0; i < count && ReadShortcutRecord(&r, &record); ++i) RemoveShortcut(run, record);
-}
-
 }  // namespace
 
 void RemoveShortcuts(UninstallRun* run) {
-  ForEachSectionNewestFirst(run->log, kShortcutsSection, RemoveShortcutsOfSection, run);
+  ForEachShortcutNewestFirst(run->log, RemoveShortcut, run);
 }
 
 }  // namespace lading

@@ -26,32 +26,22 @@ struct BatchFolders {
 };
 
 // Keeps recorded folders that contain the install folder, deepest (longest) first.
-void CollectAncestorFolders(void* context, const SectionView& section) {
+void CollectAncestorFolder(void* context, const FileRecord& record) {
   BatchFolders* folders = static_cast<BatchFolders*>(context);
-  ByteReader r = ReaderOf(section);
-  u32 count = 0;
-  if (!ReadU32(&r, &count)) return;
-  FileRecord record;
   char folder[kPathCapacity];
-  char path[kPathCapacity];
-  for (u32 i = 0; i < count && ReadFileRecord(&r, &record); ++i) {
-    if (!ResolveRecordFolder(folders->run->ownFolder, record.folder, folder, kPathCapacity) ||
-        !JoinRecordPath(folder, record.name, path, kPathCapacity) || !FullFolderOf(path, folder))
-      continue;
-    u32 length = TextLength(folder);
-    if (!IsSameOrBelow(folders->own, folder) || folders->own[length] == 0 ||
-        IsProtectedFolder(*folders->run, folder) || folders->count >= kMaxBatchFolders)
-      continue;
-    bool known = false;
-    for (u32 k = 0; k < folders->count; ++k) known = known || lstrcmpiA(folders->paths[k], folder) == 0;
-    if (known) continue;
-    u32 at = folders->count++;
-    while (at > 0 && TextLength(folders->paths[at - 1]) < length) {
-      CopyText(folders->paths[at], folders->paths[at - 1], kPathCapacity);
-      --at;
-    }
-    CopyText(folders->paths[at], folder, kPathCapacity);
+  if (!RecordFullPath(*folders->run, record, folder)) return;
+  u32 length = TextLength(folder);
+  if (!IsSameOrBelow(folders->own, folder) || folders->own[length] == 0 ||
+      IsProtectedFolder(*folders->run, folder) || folders->count >= kMaxBatchFolders)
+    return;
+  for (u32 k = 0; k < folders->count; ++k)
+    if (lstrcmpiA(folders->paths[k], folder) == 0) return;
+  u32 at = folders->count++;
+  while (at > 0 && TextLength(folders->paths[at - 1]) < length) {
+    CopyText(folders->paths[at], folders->paths[at - 1], kPathCapacity);
+    --at;
   }
+  CopyText(folders->paths[at], folder, kPathCapacity);
 }
 
 // The path as the batch should name it: COMMAND.COM gets the short form (see
@@ -152,7 +142,7 @@ bool StartSelfDelete(UninstallRun* run) {
   if (FullFolderOf(run->ownFolder, own) && !IsProtectedFolder(*run, own)) {
     CopyText(folders->paths[0], own, kPathCapacity);
     folders->count = 1;
-    ForEachSectionNewestFirst(run->log, kFilesSection, CollectAncestorFolders, folders);
+    ForEachFileRecordNewestFirst(run->log, CollectAncestorFolder, folders);
   }
   char batchPath[kPathCapacity];
   bool started = WriteBatch(*run, folders, batchPath);

@@ -245,6 +245,38 @@ void ForEachSectionNewestFirst(const UninstallLog& log, u16 id, SectionVisitor v
   }
 }
 
+namespace {
+
+template <typename Record, typename Visitor>
+struct RecordWalk {
+  Visitor visit;
+  void* context;
+  bool (*read)(ByteReader*, Record*);
+};
+
+template <typename Record, typename Visitor>
+void VisitCountedRecords(void* walkContext, const SectionView& section) {
+  const auto* walk = static_cast<const RecordWalk<Record, Visitor>*>(walkContext);
+  ByteReader r = ReaderOf(section);
+  u32 count = 0;
+  if (!ReadU32(&r, &count)) return;
+  Record record;
+  for (u32 i = 0; i < count && walk->read(&r, &record); ++i) walk->visit(walk->context, record);
+}
+
+}  // namespace
+
+void ForEachFileRecordNewestFirst(const UninstallLog& log, FileRecordVisitor visit, void* context) {
+  RecordWalk<FileRecord, FileRecordVisitor> walk = {visit, context, ReadFileRecord};
+  ForEachSectionNewestFirst(log, kFilesSection, VisitCountedRecords<FileRecord, FileRecordVisitor>, &walk);
+}
+
+void ForEachShortcutNewestFirst(const UninstallLog& log, ShortcutRecordVisitor visit, void* context) {
+  RecordWalk<ShortcutRecord, ShortcutRecordVisitor> walk = {visit, context, ReadShortcutRecord};
+  ForEachSectionNewestFirst(log, kShortcutsSection,
+                            VisitCountedRecords<ShortcutRecord, ShortcutRecordVisitor>, &walk);
+}
+
 CountedText GetUninstallText(const UninstallLog& log, u32 index, bool* found) {
   CountedText text = {"", 0};
   *found = log.texts != nullptr;

@@ -49,6 +49,19 @@
 //   a registry key path).
 //
 // Sections with other ids are passed over by their length, so newer setups may add some.
+// Paths and key paths are at most 259 bytes (the uninstaller's buffers hold 260).
+//
+// What the uninstaller makes of it (entry_win32.cpp and the remove_*_win32.cpp files):
+// nothing at all is removed unless every header, count and string checks out. Groups are
+// undone newest first: files (a shared file only when its SharedDLLs count drops to 0, else
+// the count goes down; "DllUnregisterServer" before a self-registered file goes; a font's
+// resource and Fonts value; a file in use at the next start of Windows; never the uninstaller
+// itself), shortcuts and up to depth + 1 empty folders above each, registry keys (0x1237,
+// then 0x1238), the Uninstall key when its "UninstallString" names this uninstaller (or is
+// missing), folders named by records and empty folders below the install folder, which goes
+// last, with the uninstaller, through the batch file of the self-deletion. Special folders
+// and the folders above them are never removed. Texts: those of the last group that has a
+// texts section; without any, the uninstaller's own English texts.
 #pragma once
 
 #include "platform/types.h"
@@ -75,6 +88,12 @@ enum FileRecordFlag : u8 {
   FileRecordSelfRegistered = 0x04,  // exports DllUnregisterServer
   FileRecordReplaceAtOnce = 0x08,   // recorded by the setup; the uninstaller does not use it
 };
+
+// Registry roots of key records; any other value means HKEY_CURRENT_USER.
+constexpr u32 kRootClassesRoot = 0;
+constexpr u32 kRootCurrentUser = 1;
+constexpr u32 kRootLocalMachine = 2;
+constexpr u32 kRootUsers = 3;
 
 // Position of each text in the texts section.
 constexpr u32 kTextCaption = 0;   // caption of the uninstaller's message boxes
@@ -170,6 +189,13 @@ struct RegistryKeyRecord {
 bool ReadFileRecord(ByteReader* r, FileRecord* record);
 bool ReadShortcutRecord(ByteReader* r, ShortcutRecord* record);
 bool ReadRegistryKeyRecord(ByteReader* r, RegistryKeyRecord* record);
+
+// Every record of the files (or shortcuts) sections, the last installation's first. The log
+// must have been found readable; a record that does not read ends its section's walk.
+using FileRecordVisitor = void (*)(void* context, const FileRecord& record);
+using ShortcutRecordVisitor = void (*)(void* context, const ShortcutRecord& record);
+void ForEachFileRecordNewestFirst(const UninstallLog& log, FileRecordVisitor visit, void* context);
+void ForEachShortcutNewestFirst(const UninstallLog& log, ShortcutRecordVisitor visit, void* context);
 
 // Text `index` of the texts section of `log`; `found` tells whether the log has one at all.
 CountedText GetUninstallText(const UninstallLog& log, u32 index, bool* found);

@@ -33,6 +33,8 @@ bool IsOwnFile(const UninstallRun& run, const char* path);
 bool FullPathOf(const char* path, char* out);
 // The same for a folder, without its final "\" (a drive root keeps it).
 bool FullFolderOf(const char* path, char* out);
+// The full path a file record names (its folder alone when the name is empty).
+bool RecordFullPath(const UninstallRun& run, const FileRecord& record, char* out);
 
 // protected_folders_win32.cpp
 void CollectProtectedFolders(UninstallRun* run);

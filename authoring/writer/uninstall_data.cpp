@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "../../uninstaller/uninstall_data.h"
-
 namespace lading::writer {
 namespace {
 

@@ -14,26 +14,18 @@
 #include <string>
 #include <vector>
 
+// The format's ids and flags: FileRecordShared, FileRecordFont, FileRecordSelfRegistered,
+// FileRecordReplaceAtOnce for file records, kRootCurrentUser and the other roots for keys.
+#include "../../uninstaller/uninstall_data.h"
+
 namespace lading::writer {
 
 using Bytes = std::vector<uint8_t>;
 
-// File record flags (section 0x1235).
-constexpr uint8_t kUninstallShared = 0x01;
-constexpr uint8_t kUninstallFont = 0x02;
-constexpr uint8_t kUninstallSelfRegistered = 0x04;
-constexpr uint8_t kUninstallReplaceAtOnce = 0x08;
-
-// Registry roots of key records.
-constexpr uint32_t kRootClasses = 0;
-constexpr uint32_t kRootCurrentUser = 1;
-constexpr uint32_t kRootLocalMachine = 2;
-constexpr uint32_t kRootUsers = 3;
-
 struct UninstallFileRecord {
   std::string folder;  // ".", ".\sub" or an absolute folder without final "\"
   std::string name;    // empty for a record that names the folder itself
-  uint8_t flags = 0;
+  uint8_t flags = 0;  // FileRecordFlag bits
 };
 
 struct UninstallShortcutRecord {
@@ -43,7 +35,7 @@ struct UninstallShortcutRecord {
 };
 
 struct UninstallRegistryKey {
-  uint32_t root = kRootCurrentUser;
+  uint32_t root = lading::kRootCurrentUser;
   std::string key;  // below the root, e.g. "Software\Vendor\Product"
 };
 

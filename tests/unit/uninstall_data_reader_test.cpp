@@ -63,11 +63,11 @@ Bytes Concat(Bytes a, const Bytes& b) {
 writer::UninstallGroup FirstGroup() {
   writer::UninstallGroup g;
   g.files = {{".", "app.exe", 0},
-             {".\\bin", "tool.dll", writer::kUninstallSelfRegistered},
-             {"C:\\Windows\\System", "shared.dll", writer::kUninstallShared},
+             {".\\bin", "tool.dll", FileRecordSelfRegistered},
+             {"C:\\Windows\\System", "shared.dll", FileRecordShared},
              {".\\data", "", 0}};
   g.shortcuts = {{1, "C:\\Start Menu\\Programs\\Vendor\\App", "App.lnk"}};
-  writer::AddProductKey(g.language, writer::kRootCurrentUser, "Software\\Vendor\\App", 1);
+  writer::AddProductKey(g.language, kRootCurrentUser, "Software\\Vendor\\App", 1);
   g.language.texts = writer::EnglishUninstallerTexts("App");
   g.language.uninstallKeyName = "App";
   return g;
@@ -75,7 +75,7 @@ writer::UninstallGroup FirstGroup() {
 
 writer::UninstallGroup SecondGroup() {
   writer::UninstallGroup g;
-  g.files = {{".\\addon", "addon.dat", writer::kUninstallFont | writer::kUninstallReplaceAtOnce}};
+  g.files = {{".\\addon", "addon.dat", FileRecordFont | FileRecordReplaceAtOnce}};
   g.language.texts = writer::UninstallerTexts{"Entfernen", "Entfernen?", "", "", ""};
   g.language.uninstallKeyName = "App Addon";
   return g;

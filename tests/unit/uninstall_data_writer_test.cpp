@@ -13,7 +13,7 @@ namespace lading::writer {
 namespace {
 
 TEST(UninstallDataWriter, WritesTheSectionBytes) {
-  Bytes files = EncodeUninstallFilesSection({{".\\bin", "a.dll", kUninstallShared | kUninstallSelfRegistered}});
+  Bytes files = EncodeUninstallFilesSection({{".\\bin", "a.dll", FileRecordShared | FileRecordSelfRegistered}});
   const Bytes expected = {0x35, 0x12, 0, 0, 19, 0, 0, 0,  // header: id 0x1235, flags 0, length 19
                           1, 0, 0, 0,                     // one record
                           5, 0, '.', '\\', 'b', 'i', 'n', 5, 0, 'a', '.', 'd', 'l', 'l', 0x05};

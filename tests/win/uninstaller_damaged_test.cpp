@@ -9,7 +9,7 @@
 using namespace uninstaller_test;
 using lading::writer::AddProductKey;
 using lading::writer::EncodeUninstallLog;
-using lading::writer::kRootCurrentUser;
+using lading::kRootCurrentUser;
 
 namespace {
 

@@ -53,14 +53,14 @@ void InstallFile(const std::string& uninstaller, const UninstallFileRecord& reco
   if (record.name.compare(0, 9, "component") == 0) {
     std::string library = lading_test::ProgramFolder() + "uninstaller_test_component.dll";
     if (!CopyFileA(library.c_str(), path.c_str(), FALSE)) throw std::runtime_error("cannot copy " + path);
-  } else if (record.flags & lading::writer::kUninstallFont) {
+  } else if (record.flags & lading::FileRecordFont) {
     std::string fullName = "LadingUT " + record.name;
     WriteFileBytes(path, FakeTrueTypeFont(fullName));
     SetString(HKEY_LOCAL_MACHINE, kFontsKey, fullName + " (TrueType)", record.name);
   } else {
     WriteFileBytes(path, "installed: " + record.name);
   }
-  if (record.flags & lading::writer::kUninstallShared) AddSharedCount(path);
+  if (record.flags & lading::FileRecordShared) AddSharedCount(path);
 }
 
 void InstallGroup(const std::string& uninstaller, const UninstallGroup& group) {

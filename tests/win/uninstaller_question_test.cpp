@@ -6,7 +6,7 @@
 
 using namespace uninstaller_test;
 using lading::writer::AddProductKey;
-using lading::writer::kRootCurrentUser;
+using lading::kRootCurrentUser;
 using lading::writer::UninstallerTexts;
 
 namespace {

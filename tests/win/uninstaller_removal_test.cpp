@@ -11,11 +11,11 @@
 using namespace uninstaller_test;
 using lading::writer::AddProductKey;
 using lading::writer::EnglishUninstallerTexts;
-using lading::writer::kRootCurrentUser;
-using lading::writer::kRootLocalMachine;
-using lading::writer::kUninstallFont;
-using lading::writer::kUninstallSelfRegistered;
-using lading::writer::kUninstallShared;
+using lading::kRootCurrentUser;
+using lading::kRootLocalMachine;
+using lading::FileRecordFont;
+using lading::FileRecordSelfRegistered;
+using lading::FileRecordShared;
 using lading::writer::UninstallFileRecord;
 
 namespace {
@@ -64,7 +64,7 @@ TEST(UninstallerRemoval, LeavesTheSystemAsBeforeExceptWhatAnotherInstallationSha
   Installation other;
   other.uninstaller = ProgramFiles() + "\\LadingUT Other " + tag + "\\uninst.exe";
   other.groups.resize(1);
-  other.groups[0].files = {{".", "uninst.exe", 0}, {".", "other.exe", 0}, {SystemFolder(), shared, kUninstallShared}};
+  other.groups[0].files = {{".", "uninst.exe", 0}, {".", "other.exe", 0}, {SystemFolder(), shared, FileRecordShared}};
   AddProductKey(other.groups[0].language, kRootCurrentUser, "Software\\LadingUT Other " + tag, 0);
   other.groups[0].language.uninstallKeyName = "LadingUT Other " + tag;
 
@@ -80,11 +80,11 @@ TEST(UninstallerRemoval, LeavesTheSystemAsBeforeExceptWhatAnotherInstallationSha
                {".", "uninst.exe", 0},
                {".", "app.exe", 0},
                {".\\bin", "core.dll", 0},
-               {".\\bin", "component.dll", kUninstallSelfRegistered},
+               {".\\bin", "component.dll", FileRecordSelfRegistered},
                {".\\bin\\plugins", "plugin.dll", 0},
                {".\\data", "", 0},
-               {SystemFolder(), shared, kUninstallShared},
-               {fontFolder, font, kUninstallFont}};
+               {SystemFolder(), shared, FileRecordShared},
+               {fontFolder, font, FileRecordFont}};
   app.shortcuts = {{1, programs + "\\LadingUT Suite " + tag + "\\App", "App.lnk"},
                    {0, desktop, "LadingUT App " + tag + ".lnk"},
                    {0, startup, "LadingUT Startup " + tag + ".lnk"},
@@ -206,7 +206,7 @@ TEST(UninstallerRemoval, KeepsWhatTheLogDoesNotName) {
 
 TEST(UninstallerRemoval, SurvivesAComponentThatFaultsWhenUnregistered) {
   Installation i = ScratchInstallation("Fault");
-  i.groups[0].files.insert(i.groups[0].files.begin() + 1, {".", "component_fault.dll", kUninstallSelfRegistered});
+  i.groups[0].files.insert(i.groups[0].files.begin() + 1, {".", "component_fault.dll", FileRecordSelfRegistered});
   Install(i);
   const std::string folder = FolderOf(i.uninstaller);
   const std::string component = folder + "\\component_fault.dll";
