@@ -129,6 +129,13 @@ Bytes EncodeUninstallEndRecord() {
   return out;
 }
 
+Bytes UninstallerChunkContent(const Bytes& program) {
+  Bytes out = program;
+  Bytes end = EncodeUninstallEndRecord();
+  out.insert(out.end(), end.begin(), end.end());
+  return out;
+}
+
 Bytes EncodeUninstallLanguageData(const UninstallLanguageData& language) {
   Bytes out;
   auto append = [&out](const Bytes& section) { out.insert(out.end(), section.begin(), section.end()); };

@@ -77,6 +77,11 @@ Bytes EncodeUninstallEndRecord();
 // The UninstallDataChunk content of one language: its key, texts and Uninstall key sections
 // (a section is left out when it would be empty).
 Bytes EncodeUninstallLanguageData(const UninstallLanguageData& language);
+// The UninstallerChunk content: the uninstaller program followed by the 8 bytes that the
+// first installation's files section header overwrites (an end record, so that an
+// uninstaller whose installation wrote no log reads as empty and may still be reused).
+// `program` must end with its last PE section, as the uninstaller build leaves it.
+Bytes UninstallerChunkContent(const Bytes& program);
 // One group as a setup appends it (files section first), without the end record.
 Bytes EncodeUninstallGroup(const UninstallGroup& group);
 // Everything that follows the uninstaller's program image: the groups and the end record.

@@ -212,6 +212,17 @@ TEST(UninstallLogReading, TextsComeFromTheLastGroupThatHasThem) {
   EXPECT_FALSE(found) << "no texts section: the uninstaller uses its own";
 }
 
+TEST(UninstallLogReading, ASetupOverwritingThePlaceholderGivesTheGroups) {
+  // The setup appends at the end P and writes the section header at P - 8, over the end
+  // record the package carried (or the one an earlier installation wrote).
+  Bytes file = writer::UninstallerChunkContent(Image());
+  for (const writer::UninstallGroup& g : {FirstGroup(), SecondGroup()}) {
+    file.resize(file.size() - 8);
+    file = Concat(Concat(file, writer::EncodeUninstallGroup(g)), writer::EncodeUninstallEndRecord());
+  }
+  EXPECT_EQ(file, TwoGroupFile());
+}
+
 TEST(UninstallLogReading, PassesOverSectionsItDoesNotKnow) {
   writer::UninstallGroup g = FirstGroup();
   Bytes file = Concat(Image(), writer::EncodeUninstallGroup(g));
@@ -222,8 +233,8 @@ TEST(UninstallLogReading, PassesOverSectionsItDoesNotKnow) {
 
 TEST(UninstallLogReading, AnImageWithoutDataHasNoLog) {
   EXPECT_EQ(Read(Image()), LogState::Missing);
-  EXPECT_EQ(Read(Concat(Image(), writer::EncodeUninstallEndRecord())), LogState::Missing)
-      << "an end record without any installation";
+  EXPECT_EQ(Read(writer::UninstallerChunkContent(Image())), LogState::Missing)
+      << "the uninstaller as the package carries it: no installation yet";
   EXPECT_EQ(Read(Bytes(0x800, 0)), LogState::NotAnImage);
 }
 
