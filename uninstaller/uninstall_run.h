@@ -1,0 +1,68 @@
+// The one record of an uninstaller run, and the steps that act on Windows (files *_win32.cpp).
+#pragma once
+
+#include "platform/types.h"
+#include "uninstall_data.h"
+
+namespace lading {
+
+constexpr u32 kMaxProtectedFolders = 24;
+
+struct UninstallRun {
+  u32 switches;                     // UninstallSwitch bits
+  bool ntFamily;
+  u8* fileBytes;                    // the whole own file
+  u32 fileSize;
+  UninstallLog log;
+  char ownPath[kPathCapacity];
+  char ownShortPath[kPathCapacity]; // 8.3 form, to recognise the own file under either name
+  char ownFolder[kPathCapacity];    // with its final "\"
+  // Folders that are never removed, nor any folder above them: the system's special folders.
+  char* protectedFolders;           // kMaxProtectedFolders paths of kPathCapacity bytes
+  u32 protectedCount;
+  bool restartNeeded;               // a file waits for the next start of Windows
+  bool fontsChanged;
+};
+
+// own_file_win32.cpp: the own path, folder and file bytes; false when the file cannot be read.
+bool LoadOwnFile(UninstallRun* run);
+// True when `path` names this uninstaller's own file.
+bool IsOwnFile(const UninstallRun& run, const char* path);
+// GetFullPathNameA into a 260-byte buffer: "." and ".." resolved, so that folders can be
+// compared as text. False when the path does not fit.
+bool FullPathOf(const char* path, char* out);
+// The same for a folder, without its final "\" (a drive root keeps it).
+bool FullFolderOf(const char* path, char* out);
+// The full path a file record names (its folder alone when the name is empty).
+bool RecordFullPath(const UninstallRun& run, const FileRecord& record, char* out);
+
+// protected_folders_win32.cpp
+void CollectProtectedFolders(UninstallRun* run);
+bool IsProtectedFolder(const UninstallRun& run, const char* folder);
+
+// messages_win32.cpp: false when the user declined the question.
+bool ConfirmRemoval(const UninstallRun& run);
+void ShowNotice(const UninstallRun& run, u32 textIndex);
+
+// remove_files_win32.cpp, remove_shortcuts_win32.cpp, remove_registry_win32.cpp,
+// remove_folders_win32.cpp: the removal steps, in this order.
+void RemoveInstalledFiles(UninstallRun* run);
+void RemoveShortcuts(UninstallRun* run);
+void RemoveRegistryEntries(UninstallRun* run);
+void RemoveFolders(UninstallRun* run);
+
+// delete_at_restart_win32.cpp: true when the deletion was arranged.
+bool DeleteAtRestart(const UninstallRun& run, const char* path);
+// Deletes a file now (read-only or not), or at the next start of Windows when it is in use.
+void DeleteRecordedFile(UninstallRun* run, const char* path);
+
+// component_win32.cpp: calls the library's "DllUnregisterServer"; a fault inside it is caught.
+void UnregisterComponent(const char* path);
+
+// fonts_win32.cpp: removes the font resource and its value under the Fonts key.
+void RemoveFontRegistration(UninstallRun* run, const char* path);
+
+// self_delete_win32.cpp: writes and starts the batch file; false when that failed.
+bool StartSelfDelete(UninstallRun* run);
+
+}  // namespace lading
