@@ -35,11 +35,11 @@ PairedTiming TimePaired(const Way (&ways)[2], const std::vector<size_t>& batchFi
                         int rounds) {
   PairedTiming result;
   std::vector<double> ratios;
-  double best[2] = {1e300, 1e300};
+  std::vector<double> fastest[2];
+  for (auto& f : fastest) f.assign(batchFileCounts.size(), 1e300);
   for (int round = 0; round < rounds; ++round) {
     std::string folder = MakeTempFolder();
     if (folder.empty()) return result;
-    double total[2] = {0, 0};
     for (size_t batch = 0; batch < batchFileCounts.size(); ++batch) {
       double seconds[2];
       for (int k = 0; k < 2; ++k) {
@@ -55,20 +55,18 @@ PairedTiming TimePaired(const Way (&ways)[2], const std::vector<size_t>& batchFi
           return result;
         }
       }
-      total[0] += seconds[0];
-      total[1] += seconds[1];
+      for (int w = 0; w < 2; ++w) fastest[w][batch] = std::min(fastest[w][batch], seconds[w]);
       if (seconds[1] > 0) ratios.push_back(seconds[0] / seconds[1]);
     }
     std::filesystem::remove_all(folder);
-    for (int w = 0; w < 2; ++w) best[w] = std::min(best[w], total[w]);
   }
   if (ratios.empty()) return result;
   std::sort(ratios.begin(), ratios.end());
   size_t n = ratios.size();
   result.medianRatio = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
   result.pairs = n;
-  result.bestRoundSeconds[0] = best[0];
-  result.bestRoundSeconds[1] = best[1];
+  for (int w = 0; w < 2; ++w)
+    for (double seconds : fastest[w]) result.bestSeconds[w] += seconds;
   result.ok = true;
   return result;
 }

@@ -21,8 +21,8 @@ struct Way {
 
 struct PairedTiming {
   bool ok = false;
-  double bestRoundSeconds[2] = {0, 0};  // fastest complete round of each way
-  double medianRatio = 0;               // of seconds(way 0) / seconds(way 1) over all pairs
+  double bestSeconds[2] = {0, 0};  // of each way: its fastest time of every batch, added up
+  double medianRatio = 0;          // of seconds(way 0) / seconds(way 1) over all pairs
   size_t pairs = 0;
 };
 

@@ -104,9 +104,9 @@ double ChecksumSpeed() {
 void Report(const CorpusPackage& package, const PairedTiming& timing, int rounds,
             size_t batchCount) {
   double megabytes = package.unpackedBytes / kMegabyte;
-  double engine = timing.bestRoundSeconds[0], plain = timing.bestRoundSeconds[1];
+  double engine = timing.bestSeconds[0], plain = timing.bestSeconds[1];
   std::printf("%d rounds of %zu batches, each batch done both ways in turn; MB/s of unpacked "
-              "bytes in the best round:\n",
+              "bytes, each batch at its fastest:\n",
               rounds, batchCount);
   std::printf("  SeekPayload + ExtractStream: %8.1f MB/s (%.3f s)\n", megabytes / engine, engine);
   std::printf("  plain zlib inflate to file:  %8.1f MB/s (%.3f s)\n", megabytes / plain, plain);
@@ -114,7 +114,7 @@ void Report(const CorpusPackage& package, const PairedTiming& timing, int rounds
   std::printf("  checksum alone (NameHash):   %8.1f MB/s, %.1f%% of the plain loop's time\n",
               hashSpeed, 100.0 * (megabytes / hashSpeed) / plain);
   std::printf("ratio ExtractStream / plain inflate: %.3f (%+.1f%%), median of %zu batch pairs "
-              "(best rounds: %.3f); goal: at most 1.10\n",
+              "(fastest times: %.3f); goal: at most 1.10\n",
               timing.medianRatio, 100.0 * (timing.medianRatio - 1.0), timing.pairs,
               engine / plain);
 }
