@@ -121,5 +121,25 @@ TEST(NameHash, RotatesLeftAndAdds) {
   EXPECT_EQ(NameHash("\x01", 1, 0x80000000u), 0x00000002u);
 }
 
+// The eight-bytes-at-a-time path must give exactly the byte-by-byte result, also for start
+// values next to its guard and for bytes that make every addition carry.
+TEST(NameHash, BlocksOfEightMatchTheBytewiseRule) {
+  auto reference = [](const unsigned char* p, u32 n, u32 v) {
+    for (u32 i = 0; i < n; ++i) v = ((v << 1) | (v >> 31)) + p[i];
+    return v;
+  };
+  uint32_t random = 12345;
+  auto next = [&random]() { return random = random * 1664525u + 1013904223u; };
+  unsigned char data[64];
+  const u32 seeds[] = {0, 0x00FFFF00u, 0x00FFFE00u, 0x00FEFF00u, 0xFFFFFFFFu, 0x7FFFFF80u, 0x80FFFF7Fu};
+  for (int round = 0; round < 20000; ++round) {
+    u32 n = next() % 64;
+    bool saturated = round % 3 == 0;
+    for (u32 i = 0; i < n; ++i) data[i] = saturated ? 0xFF : static_cast<unsigned char>(next() >> 24);
+    u32 seed = round < 7 ? seeds[round] : (round % 2 ? (next() | 0x00FFFF00u) : next());
+    ASSERT_EQ(NameHash(data, n, seed), reference(data, n, seed)) << round;
+  }
+}
+
 }  // namespace
 }  // namespace lading
