@@ -77,20 +77,23 @@ void SetWineVersionFor(const char* program, const char* version) {
 
 }  // namespace
 
-// Each test runs its own copy of the engine: other tests start engine.exe from the build
-// folder at the same time, and must not take this test's window for a running instance.
-TEST(SingleInstance, SecondStartOfTheSameFileActivatesTheFirstAndEndsWithZero) {
-  std::string engine = ModulePathAsStarted(CopyEngineTo(MakeTempFolder("single"), "single.exe"));
-  RunningSetupWindow running(lading::NameHash(engine.c_str(), static_cast<lading::u32>(engine.size())));
-  ASSERT_NE(running.window(), nullptr);
-  // Without the running instance this engine would end with -1 (it carries no package).
-  EXPECT_EQ(RunPumpingMessages("\"" + engine + "\""), 0u);
-}
-
-TEST(SingleInstance, ADifferentSetupFileRunsNormally) {
-  std::string engine = ModulePathAsStarted(CopyEngineTo(MakeTempFolder("other"), "other.exe"));
-  RunningSetupWindow running(lading::NameHash(engine.c_str(), static_cast<lading::u32>(engine.size())) + 1);
-  EXPECT_EQ(RunPumpingMessages("\"" + engine + "\""), kNoPackage);
+// One test for both cases: the engine asks only the first window of the class it finds, so
+// two such windows in parallel test processes would answer each other's engines. Each case
+// runs its own copy of the engine, so that engines started by other tests from the build
+// folder never match the window either.
+TEST(SingleInstance, OnlyASecondStartOfTheSameFileActivatesTheFirst) {
+  {
+    std::string engine = ModulePathAsStarted(CopyEngineTo(MakeTempFolder("single"), "single.exe"));
+    RunningSetupWindow running(lading::NameHash(engine.c_str(), static_cast<lading::u32>(engine.size())));
+    ASSERT_NE(running.window(), nullptr);
+    // Without the running instance this engine would end with -1 (it carries no package).
+    EXPECT_EQ(RunPumpingMessages("\"" + engine + "\""), 0u);
+  }
+  {
+    std::string engine = ModulePathAsStarted(CopyEngineTo(MakeTempFolder("other"), "other.exe"));
+    RunningSetupWindow running(lading::NameHash(engine.c_str(), static_cast<lading::u32>(engine.size())) + 1);
+    EXPECT_EQ(RunPumpingMessages("\"" + engine + "\""), kNoPackage);
+  }
 }
 
 TEST(DeleteSelf, NtFamilyQueuesTheProgramForDeletionAtRestart) {
