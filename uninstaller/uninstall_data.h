@@ -64,11 +64,14 @@
 // texts section; without any, the uninstaller's own English texts.
 #pragma once
 
+#include "package/format.h"
 #include "platform/types.h"
 
 namespace lading {
 
-constexpr u32 kSectionHeaderSize = 8;
+// Sections use the package's record header (id, flags, length); the end record is the
+// payload id with the UninstallTrailer flag.
+constexpr u32 kSectionHeaderSize = kChunkHeaderSize;
 
 // Section ids; 0 is never a section.
 constexpr u16 kNoSection = 0;
@@ -78,8 +81,7 @@ constexpr u16 kRegistryKeysSection = 0x1237;
 constexpr u16 kEmptyRegistryKeysSection = 0x1238;
 constexpr u16 kTextsSection = 0x1239;
 constexpr u16 kUninstallKeySection = 0x123A;
-constexpr u16 kEndRecordId = 0x7F7F;
-constexpr u16 UninstallTrailer = 0x0002;
+constexpr u16 kEndRecordId = PayloadChunk;
 
 // Flags byte of an installed-file record.
 enum FileRecordFlag : u8 {

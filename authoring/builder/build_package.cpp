@@ -20,6 +20,7 @@
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
 #include "writer/small_records.h"
+#include "writer/uninstall_data.h"
 
 namespace lading::authoring {
 namespace {
@@ -167,6 +168,21 @@ writer::LanguageRecord LanguageRecordFor(const Project& p, const LanguageSpec& l
   return r;
 }
 
+// What the uninstaller needs besides the installation's own log: the keys to remove, its texts
+// and the name of the product's Uninstall key.
+writer::Bytes UninstallDataFor(const Project& p, const LanguageSpec& lang) {
+  writer::UninstallLanguageData data;
+  for (const auto& [root, key] : p.removeKeysOnUninstall) data.keys.push_back({root, key});
+  const std::string& product = lang.productName.value_or(p.productName);
+  data.texts = writer::EnglishUninstallerTexts(product);
+  if (p.registerUninstall) data.uninstallKeyName = product;
+  try {
+    return writer::EncodeUninstallLanguageData(data);
+  } catch (const std::invalid_argument& e) {
+    throw BuildError(std::string("uninstall data: ") + e.what());
+  }
+}
+
 bool InLanguage(const FileSpec& f, int language) {
   return f.languages.empty() ||
          std::find(f.languages.begin(), f.languages.end(), language) != f.languages.end();
@@ -256,6 +272,9 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
     const LanguageSpec& lang = p.languages[language];
     records.push_back(writer::EncodeCompressedChunk(
         LanguageChunk, writer::EncodeLanguageRecord(LanguageRecordFor(p, lang)), writer::Method::Zlib));
+    if (p.includeUninstaller)
+      records.push_back(writer::EncodeCompressedChunk(UninstallDataChunk, UninstallDataFor(p, lang),
+                                                      writer::Method::Zlib));
     std::vector<writer::FileEntry> entries;
     if (p.includeUninstaller) {
       writer::FileEntry u;

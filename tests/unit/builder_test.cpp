@@ -56,6 +56,12 @@ source = "files/*.txt"
   EXPECT_STREQ(lading::GetText(7, 0), "Round Trip Setup");
   EXPECT_EQ(lading::gState.entryCount, 3u);  // the uninstaller, a.txt, b.txt
   EXPECT_EQ(lading::gState.uninstallerSize, 2048u);
+  // The uninstaller's own data: its texts and the Uninstall key's name travel per language.
+  ASSERT_GT(lading::gState.uninstallDataSizes[0], 8u);
+  std::string data(reinterpret_cast<const char*>(lading::gState.uninstallData[0]),
+                   lading::gState.uninstallDataSizes[0]);
+  EXPECT_EQ(lading::ReadU16(lading::gState.uninstallData[0]), 0x1239u);  // texts first
+  EXPECT_NE(data.find("Round Trip"), std::string::npos);
 }
 
 TEST_F(BuilderTest, OutputIsDeterministic) {
