@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-#include "builder/file_time.h"
 #include "builder/version_resource.h"
 #include "package/format.h"
+#include "platform/file_time.h"
 #include "platform/platform.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/file_time.h"
 #include "platform/platform.h"
 
 namespace lading::authoring {
@@ -25,6 +26,12 @@ std::filesystem::path ProgramFile(const char* argv0) {
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::optional<uint64_t> LastWriteFileTime(const std::filesystem::path& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "builder/build_package.h"
-#include "builder/file_time.h"
+#include "platform/file_time.h"
 #include "project/project_file.h"
 #include "reader/setup_reader.h"
 

@@ -1,4 +1,4 @@
-#include "builder/file_time.h"
+#include "platform/file_time.h"
 
 #include <chrono>
 
@@ -28,13 +28,6 @@ uint64_t ToFileTime(fs::file_time_type time) {
   Ticks sinceUnixEpoch = floor<Ticks>(time.time_since_epoch() - FileClockOffset());
   int64_t ticks = sinceUnixEpoch.count() + static_cast<int64_t>(kFileTimeAtUnixEpoch);
   return ticks < 0 ? 0 : static_cast<uint64_t>(ticks);
-}
-
-std::optional<uint64_t> LastWriteFileTime(const fs::path& path) {
-  std::error_code ec;
-  fs::file_time_type time = fs::last_write_time(path, ec);
-  if (ec) return std::nullopt;
-  return ToFileTime(time);
 }
 
 }  // namespace lading::authoring
