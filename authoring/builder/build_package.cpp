@@ -50,6 +50,7 @@ struct PackedFile {
   std::array<uint32_t, 6> times{};
   bool timesRead = false;
   uint32_t dataOffset = 0;
+  uint32_t packedSize = 0;
 };
 
 writer::StoredFile Pack(const Bytes& content, Compression compression) {
@@ -245,12 +246,17 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
     endMark = writer::StoreFile(mark, writer::Method::Zlib);
     endMarkOffset = writer::AppendToPayload(payload, endMark.data);
   }
+  size_t payloadSize = payload.size();
+  for (const PackedFile& pf : packed) payloadSize += pf.stored.data.size();
+  payload.reserve(payloadSize);
   BuildReport totals;
   for (PackedFile& pf : packed) {
     pf.dataOffset = writer::AppendToPayload(payload, pf.stored.data);
+    pf.packedSize = static_cast<uint32_t>(pf.stored.data.size());
+    Bytes().swap(pf.stored.data);  // the payload holds it now; one copy at a time
     totals.files++;
     totals.unpackedBytes += pf.stored.size;
-    totals.storedBytes += pf.stored.data.size();
+    totals.storedBytes += pf.packedSize;
   }
 
   std::vector<Bytes> records;
@@ -296,7 +302,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
         e.size = pf.stored.size;
         e.checksum = pf.stored.checksum;
         e.dataOffset = pf.dataOffset;
-        e.packedSize = static_cast<uint32_t>(pf.stored.data.size());
+        e.packedSize = pf.packedSize;
         e.fileTimes = pf.times;
         if (f.flags & (CheckVersion | CheckLanguage)) {
           if (!pf.version)
