@@ -1,8 +1,5 @@
 #include "builder/build_package.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -15,6 +12,8 @@
 
 #include "builder/version_resource.h"
 #include "package/format.h"
+#include "platform/file_time.h"
+#include "platform/platform.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"
 #include "writer/language_record.h"
@@ -31,9 +30,15 @@ using writer::Bytes;
 constexpr char kUninstallerName[] = "uninstall.exe";
 
 Bytes ReadWholeFile(const std::string& path, int line) {
-  std::ifstream in(path, std::ios::binary);
+  // One read of the known size: a stream iterator would take a call per byte.
+  std::ifstream in(fs::u8path(path), std::ios::binary | std::ios::ate);
   if (!in) throw BuildError("cannot read " + path, line);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::streamoff size = in.tellg();
+  if (size < 0) throw BuildError("cannot read " + path, line);
+  Bytes content(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(content.data()), size)) throw BuildError("cannot read " + path, line);
+  return content;
 }
 
 // One packed source file, shared by every entry (of any language) that installs it.
@@ -44,7 +49,9 @@ struct PackedFile {
   writer::StoredFile stored;
   std::optional<FileVersion> version;
   std::array<uint32_t, 6> times{};
+  bool timesRead = false;
   uint32_t dataOffset = 0;
+  uint32_t packedSize = 0;
 };
 
 writer::StoredFile Pack(const Bytes& content, Compression compression) {
@@ -55,16 +62,14 @@ writer::StoredFile Pack(const Bytes& content, Compression compression) {
   return b.data.size() < z.data.size() ? b : z;  // equal sizes keep zlib: faster to unpack
 }
 
-// The file's last write time as a Windows FILETIME (100 ns since 1601), used for all three.
+// The file's last write time, used for all three of its FILETIMEs (low, high each).
 std::array<uint32_t, 6> FileTimesOf(const std::string& path) {
-  struct stat st;
   std::array<uint32_t, 6> t{};
-  if (stat(path.c_str(), &st) != 0) return t;
-  uint64_t ft = (static_cast<uint64_t>(st.st_mtime) + 11644473600ull) * 10000000ull +
-                static_cast<uint64_t>(st.st_mtim.tv_nsec / 100);
+  std::optional<uint64_t> ft = LastWriteFileTime(fs::u8path(path));
+  if (!ft) return t;
   for (int i = 0; i < 3; ++i) {
-    t[2 * i] = static_cast<uint32_t>(ft);
-    t[2 * i + 1] = static_cast<uint32_t>(ft >> 32);
+    t[2 * i] = static_cast<uint32_t>(*ft);
+    t[2 * i + 1] = static_cast<uint32_t>(*ft >> 32);
   }
   return t;
 }
@@ -226,14 +231,21 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   std::vector<PackedFile> packed;
   std::map<std::string, size_t> packedIndex;
   for (const FileSpec& f : p.files) {
-    if (f.folderEntry || (f.flags & ExternalFile) || packedIndex.count(f.sourcePath)) continue;
-    PackedFile pf;
-    pf.sourcePath = f.sourcePath;
-    pf.compression = f.compression.value_or(p.compression);
-    pf.line = f.line;
-    if (f.flags & HasFileTimes) pf.times = FileTimesOf(f.sourcePath);
-    packedIndex[f.sourcePath] = packed.size();
-    packed.push_back(pf);
+    if (f.folderEntry || (f.flags & ExternalFile)) continue;
+    auto [it, added] = packedIndex.emplace(f.sourcePath, packed.size());
+    if (added) {
+      PackedFile pf;
+      pf.sourcePath = f.sourcePath;
+      pf.compression = f.compression.value_or(p.compression);
+      pf.line = f.line;
+      packed.push_back(pf);
+    }
+    // Any entry of the source may be the one that keeps its times.
+    PackedFile& pf = packed[it->second];
+    if ((f.flags & HasFileTimes) && !pf.timesRead) {
+      pf.times = FileTimesOf(f.sourcePath);
+      pf.timesRead = true;
+    }
   }
   PackAll(packed, progress);
 
@@ -250,12 +262,17 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
     endMark = writer::StoreFile(mark, writer::Method::Zlib);
     endMarkOffset = writer::AppendToPayload(payload, endMark.data);
   }
+  size_t payloadSize = payload.size();
+  for (const PackedFile& pf : packed) payloadSize += pf.stored.data.size();
+  payload.reserve(payloadSize);
   BuildReport totals;
   for (PackedFile& pf : packed) {
     pf.dataOffset = writer::AppendToPayload(payload, pf.stored.data);
+    pf.packedSize = static_cast<uint32_t>(pf.stored.data.size());
+    Bytes().swap(pf.stored.data);  // the payload holds it now; one copy at a time
     totals.files++;
     totals.unpackedBytes += pf.stored.size;
-    totals.storedBytes += pf.stored.data.size();
+    totals.storedBytes += pf.packedSize;
   }
 
   std::vector<Bytes> records;
@@ -304,7 +321,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
         e.size = pf.stored.size;
         e.checksum = pf.stored.checksum;
         e.dataOffset = pf.dataOffset;
-        e.packedSize = static_cast<uint32_t>(pf.stored.data.size());
+        e.packedSize = pf.packedSize;
         e.fileTimes = pf.times;
         if (f.flags & (CheckVersion | CheckLanguage)) {
           if (!pf.version)
@@ -344,11 +361,14 @@ void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPa
     outputs.emplace_back(writer::DataFileName(outputPath, static_cast<uint32_t>(i + 1)), &setup.dataFiles[i]);
   std::vector<std::string> written;
   auto discard = [&]() {
-    for (const std::string& t : written) std::remove(t.c_str());
+    for (const std::string& t : written) {
+      std::error_code ec;
+      fs::remove(fs::u8path(t), ec);
+    }
   };
   for (const auto& [path, bytes] : outputs) {
-    std::string temporary = path + ".lading-" + std::to_string(getpid());
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::string temporary = path + ".lading-" + std::to_string(ProcessNumber());
+    std::ofstream out(fs::u8path(temporary), std::ios::binary | std::ios::trunc);
     written.push_back(temporary);
     out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     out.close();
@@ -359,7 +379,7 @@ void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPa
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     std::error_code ec;
-    fs::rename(written[i], outputs[i].first, ec);
+    fs::rename(fs::u8path(written[i]), fs::u8path(outputs[i].first), ec);
     if (ec) {
       discard();
       throw BuildError("cannot write " + outputs[i].first + ": " + ec.message());
@@ -370,7 +390,7 @@ void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPa
   // whoever copies the folder to discs would ship them.
   for (uint32_t n = static_cast<uint32_t>(setup.dataFiles.size()) + 1; n < 100; ++n) {
     std::error_code ec;
-    if (!fs::remove(writer::DataFileName(outputPath, n), ec)) break;
+    if (!fs::remove(fs::u8path(writer::DataFileName(outputPath, n)), ec)) break;
   }
 }
 

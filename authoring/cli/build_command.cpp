@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +5,7 @@
 
 #include "builder/build_package.h"
 #include "cli/commands.h"
+#include "platform/platform.h"
 #include "project/project_file.h"
 
 namespace lading::cli {
@@ -23,10 +22,9 @@ namespace fs = std::filesystem;
 std::string FindEngineFolder(const std::string& given, const char* programPath) {
   if (!given.empty()) return given;
   if (const char* env = std::getenv("LADING_ENGINE_DIR")) return env;
+  fs::path self = authoring::ProgramFile(programPath);
   std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) self = fs::absolute(programPath);
-  if (fs::exists(self.parent_path() / "engine.exe")) return self.parent_path().string();
+  if (fs::exists(self.parent_path() / "engine.exe", ec)) return self.parent_path().u8string();
   return LADING_DEFAULT_ENGINE_DIR;
 }
 
@@ -45,22 +43,24 @@ int RunBuild(const BuildOptions& options, const char* programPath) {
     return 1;
   }
   const authoring::Project& project = std::get<authoring::Project>(read);
-  fs::path engineFolder = FindEngineFolder(options.engineFolder, programPath);
+  fs::path engineFolder = fs::u8path(FindEngineFolder(options.engineFolder, programPath));
   authoring::BuildInputs inputs;
   inputs.engineImage = ReadBytes(engineFolder / "engine.exe");
   if (inputs.engineImage.empty()) {
     std::fprintf(stderr, "lading: cannot read %s (use --engine FOLDER)\n",
-                 (engineFolder / "engine.exe").string().c_str());
+                 (engineFolder / "engine.exe").u8string().c_str());
     return 1;
   }
   if (project.includeUninstaller) inputs.uninstallerImage = ReadBytes(engineFolder / "uninstaller.exe");
 
-  bool terminal = !options.quiet && isatty(STDERR_FILENO);
+  bool terminal = !options.quiet && authoring::ErrorStreamIsTerminal();
   authoring::BuildProgress progress;
   if (terminal)
     progress = [](uint32_t done, uint32_t total) {
+      // Blanks rather than an escape sequence clear the line: a Windows console before
+      // Windows 10 prints escape sequences as they are.
       std::fprintf(stderr, "\rcompressing %u/%u", done, total);
-      if (done == total) std::fprintf(stderr, "\r\033[K");
+      if (done == total) std::fprintf(stderr, "\r%40s\r", "");
     };
   try {
     authoring::BuildReport report;

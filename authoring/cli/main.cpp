@@ -1,9 +1,19 @@
 // lading: makes setup programs (build) and looks into them (inspect, verify, extract).
 #include <CLI/CLI.hpp>
 
-#include "cli/commands.h"
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) {
+#include "cli/commands.h"
+#include "platform/platform.h"
+
+int main(int argc, char** givenArgv) {
+  // Every path inside the tool is UTF-8; on Windows only the wide command line has them so.
+  std::vector<std::string> arguments = lading::authoring::Utf8Arguments(argc, givenArgv);
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  argc = static_cast<int>(arguments.size());
   CLI::App app{"lading: builds Windows setup programs and looks into them"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "lading 0.1");
@@ -29,7 +39,7 @@ int main(int argc, char** argv) {
   extractCommand->add_option("-d,--directory", read.directory, "where to put the files")->required();
   extractCommand->add_option("--language", read.language, "language number (default 0)");
 
-  CLI11_PARSE(app, argc, argv);
+  CLI11_PARSE(app, argc, argv.data());
   if (buildCommand->parsed()) return lading::cli::RunBuild(build, argv[0]);
   if (inspectCommand->parsed()) return lading::cli::RunInspect(read);
   if (verifyCommand->parsed()) return lading::cli::RunVerify(read);

@@ -101,7 +101,7 @@ int RunInspect(const ReadOptions& options) {
     std::printf("payload: %llu bytes (%u in the setup file", static_cast<unsigned long long>(payload.TotalSize()),
                 setup.payloadInSetup);
     for (const auto& [name, size] : payload.DataFiles())
-      std::printf(", %u in %s", size, fs::path(name).filename().c_str());
+      std::printf(", %u in %s", size, fs::u8path(name).filename().u8string().c_str());
     std::printf(")\n\nrecords\n  %-8s %-18s %5s %10s %10s %s\n", "offset", "kind", "lang", "stored", "unpacked", "method");
     for (const reader::RecordInfo& r : setup.records)
       std::printf("  %-8llu %-18s %5s %10u %10u %s\n", static_cast<unsigned long long>(r.offset),
@@ -154,7 +154,7 @@ int RunExtract(const ReadOptions& options) {
     if (options.language < 0 || static_cast<size_t>(options.language) >= setup.languages.size())
       return Fail("the package has languages 0 to " + std::to_string(setup.languages.size() - 1));
     reader::PayloadReader payload(setup);
-    fs::path root = options.directory;
+    fs::path root = fs::u8path(options.directory);
     uint32_t written = 0;
     for (const FileInfo& f : setup.languages[options.language].files) {
       // Files installed below the install folder keep their relative path; files for other
@@ -162,7 +162,7 @@ int RunExtract(const ReadOptions& options) {
       std::string name = f.strings[0];
       for (char& c : name)
         if (c == '\\') c = '/';
-      fs::path relative = fs::path(name).lexically_normal();
+      fs::path relative = fs::u8path(name).lexically_normal();
       if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
         throw ReadError("refusing to write \"" + f.strings[0] + "\" outside the target folder");
       fs::path target = f.destinationKind == 0 ? root / relative
@@ -178,10 +178,10 @@ int RunExtract(const ReadOptions& options) {
       fs::create_directories(target.parent_path());
       std::ofstream out(target, std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-      if (!out) throw ReadError("cannot write " + target.string());
+      if (!out) throw ReadError("cannot write " + target.u8string());
       ++written;
     }
-    std::printf("%s: %u files extracted to %s\n", options.setupPath.c_str(), written, root.c_str());
+    std::printf("%s: %u files extracted to %s\n", options.setupPath.c_str(), written, root.u8string().c_str());
   } catch (const ReadError& e) {
     return Fail(e.what());
   } catch (const fs::filesystem_error& e) {

@@ -3,15 +3,15 @@
 #define TOML_EXCEPTIONS 1
 #include <toml++/toml.h>
 
-#include <glob.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 
 #include "project/default_texts.h"
 #include "project/names.h"
+#include "project/source_pattern.h"
 
 namespace lading::authoring {
 namespace {
@@ -283,36 +283,23 @@ void ReadLanguages(Table& root, Project* p) {
   if (p->languages.size() > 16) Fail(n, "language", "at most 16 languages (" + std::to_string(p->languages.size()) + " given)");
 }
 
-// Expands a source pattern relative to the project folder into (absolute path, name in the
-// package) pairs. A folder takes everything below it, keeping relative paths.
+// Expands a source pattern relative to the project folder into (path, name in the package)
+// pairs. A folder takes everything below it, keeping relative paths.
 std::vector<std::pair<std::string, std::string>> ExpandSources(const std::string& folder,
                                                                 const std::string& pattern,
                                                                 const toml::node* node,
                                                                 const std::string& key) {
   std::vector<std::pair<std::string, std::string>> out;
-  fs::path full = fs::path(pattern).is_absolute() ? fs::path(pattern) : fs::path(folder) / pattern;
-  glob_t g{};
-  int rc = glob(full.string().c_str(), GLOB_NOSORT, nullptr, &g);
-  std::vector<std::string> matches;
-  if (rc == 0)
-    for (size_t i = 0; i < g.gl_pathc; ++i) matches.push_back(g.gl_pathv[i]);
-  globfree(&g);
-  std::sort(matches.begin(), matches.end());  // the same inputs give the same package
+  fs::path given = fs::u8path(pattern);
+  fs::path full = given.is_absolute() ? given : fs::u8path(folder) / given;
+  std::vector<fs::path> matches = ExpandWildcards(full);
   if (matches.empty()) Fail(node, key, "no file matches \"" + pattern + "\"");
-  for (const std::string& m : matches) {
-    fs::path p(m);
-    if (fs::is_directory(p)) {
-      std::vector<std::string> inside;
-      for (const auto& e : fs::recursive_directory_iterator(p))
-        if (e.is_regular_file()) inside.push_back(e.path().string());
-      std::sort(inside.begin(), inside.end());
-      for (const std::string& f : inside) {
-        std::string rel = fs::relative(f, p).string();
-        std::replace(rel.begin(), rel.end(), '/', '\\');
-        out.emplace_back(f, rel);
-      }
-    } else if (fs::is_regular_file(p)) {
-      out.emplace_back(m, p.filename().string());
+  for (const fs::path& m : matches) {
+    std::error_code ec;
+    if (fs::is_directory(m, ec)) {
+      for (const auto& [path, relative] : FilesBelow(m)) out.emplace_back(path.u8string(), relative);
+    } else if (fs::is_regular_file(m, ec)) {
+      out.emplace_back(m.u8string(), m.filename().u8string());
     }
   }
   if (out.empty()) Fail(node, key, "\"" + pattern + "\" names no file");
@@ -377,7 +364,7 @@ void ReadFiles(Table& root, Project* p) {
     if (source.empty() && !external) Fail(&t.raw(), t.KeyPath("source"), "is required");
     if (external) {
       // The file is copied from beside setup.exe at install time; nothing is packed.
-      std::string name = rename.empty() ? fs::path(source).filename().string() : rename;
+      std::string name = rename.empty() ? fs::u8path(source).filename().u8string() : rename;
       if (name.empty()) Fail(&t.raw(), t.KeyPath("name"), "an external file needs a name or source");
       FileSpec f = base;
       f.packageName = subfolder.empty() ? name : subfolder + "\\" + name;
@@ -425,7 +412,7 @@ std::string ProjectError::Describe() const {
 ProjectResult ReadProjectText(const std::string& text, const std::string& path) {
   Project project;
   project.path = path;
-  project.folder = fs::absolute(fs::path(path)).parent_path().string();
+  project.folder = fs::absolute(fs::u8path(path)).parent_path().u8string();
   try {
     toml::table doc = toml::parse(text, path);
     Table root(doc, "");
@@ -454,14 +441,11 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path) 
 }
 
 ProjectResult ReadProjectFile(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return ProjectError{path, 0, "", "cannot open the project file"};
-  std::string text;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  fclose(f);
-  return ReadProjectText(text, path);
+  std::ifstream in(fs::u8path(path), std::ios::binary);
+  if (!in) return ProjectError{path, 0, "", "cannot open the project file"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ReadProjectText(text.str(), path);
 }
 
 }  // namespace lading::authoring

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "package/format.h"
@@ -30,7 +31,7 @@ std::string Hex(uint64_t v) {
 
 class File {
  public:
-  explicit File(const std::string& path) : in_(path, std::ios::binary), path_(path) {
+  explicit File(const std::string& path) : in_(std::filesystem::u8path(path), std::ios::binary), path_(path) {
     if (!in_) throw ReadError("cannot open " + path);
     in_.seekg(0, std::ios::end);
     size_ = static_cast<uint64_t>(in_.tellg());
@@ -114,8 +115,12 @@ std::vector<FileInfo> ParseFileTable(const Bytes& table) {
       f.versionMs = U32(e, s + kVersionMsAt);
       f.versionLs = U32(e, s + kVersionLsAt);
       f.languageId = U32(e, s + kVersionLanguageAt);
+      s += kVersionBlockSize;
     }
-    s += OptionalBlocksSize(f.flags);
+    if (f.flags & HasFileTimes) {
+      for (size_t t = 0; t < f.fileTimes.size(); ++t) f.fileTimes[t] = U32(e, s + 4 * t);
+      s += kFileTimesSize;
+    }
     for (uint32_t n = 0; n < kFileEntryStringCount; ++n) {
       size_t end = s;
       while (end < e.size() && e[end]) ++end;
@@ -244,7 +249,7 @@ PayloadReader::PayloadReader(const SetupImage& setup) {
   total_ = setup.payloadInSetup;
   for (uint32_t n = 1; n < 100; ++n) {
     std::string name = writer::DataFileName(setup.path, n);
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(name), std::ios::binary);
     if (!in) break;
     uint8_t size[4];
     if (!in.read(reinterpret_cast<char*>(size), 4)) throw ReadError(name + " is too short to be a data file");

@@ -4,6 +4,7 @@
 // (untrusted) file is checked; a damaged file raises ReadError saying what is wrong and where.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -35,6 +36,7 @@ struct FileInfo {
   uint32_t dataIndex = 0;
   uint16_t dataList = 0;
   uint32_t versionMs = 0, versionLs = 0, languageId = 0;
+  std::array<uint32_t, 6> fileTimes{};  // creation, last access, last write: low, high each
   std::vector<std::string> strings;  // ten
 };
 

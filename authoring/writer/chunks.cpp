@@ -60,14 +60,18 @@ Bytes EncodeCompressedChunk(uint16_t id, const Bytes& plain, Method method, uint
   return EncodeChunk(id, data, static_cast<uint16_t>(flags | Compressed));
 }
 
-Bytes EncodePayloadChunk(const Bytes& setupPart) {
-  uint32_t n = SizeField(setupPart.size());
-  Bytes out;
+void PutPayloadChunk(Bytes& out, const uint8_t* setupPart, size_t size) {
+  uint32_t n = SizeField(size);
   PutU16(out, PayloadChunk);
   PutU16(out, 0);
   PutU32(out, n);  // not read by the engine; N here makes the record's extent readable
   PutU32(out, n);
-  PutBytes(out, setupPart);
+  out.insert(out.end(), setupPart, setupPart + size);
+}
+
+Bytes EncodePayloadChunk(const Bytes& setupPart) {
+  Bytes out;
+  PutPayloadChunk(out, setupPart.data(), setupPart.size());
   return out;
 }
 

@@ -2,6 +2,7 @@
 // of the per-language entry records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "writer/bytes.h"
@@ -21,6 +22,8 @@ Bytes EncodeChunk(uint16_t id, const Bytes& data, uint16_t flags = 0);
 Bytes EncodeCompressedChunk(uint16_t id, const Bytes& plain, Method method, uint16_t flags = 0);
 // The payload record: header (length field N), u32 N, then the N bytes held by the setup file.
 Bytes EncodePayloadChunk(const Bytes& setupPart);
+// The same appended to `out`, from `size` bytes at `setupPart`, without a copy in between.
+void PutPayloadChunk(Bytes& out, const uint8_t* setupPart, size_t size);
 
 // Data of a per-language entry record as stored: byte i XOR ((i + key) mod 256), with key
 // 64 (INI), 65 (registry) or 66 (file edits). Applying it twice gives the original back.

@@ -34,11 +34,13 @@ SetupFile AssembleSetup(const Bytes& engineImage, const std::vector<Bytes>& reco
   if (out.setup.size() + kMagicSize > kSearchWindowEnd)
     throw std::length_error(
         "engine image too large: the package magic must end below offset 200000");
+  size_t inSetup = std::min<size_t>(payload.size(), split.setupBytes);
+  size_t recordBytes = 0;
+  for (const Bytes& r : records) recordBytes += r.size();
+  out.setup.reserve(out.setup.size() + sizeof kPackageMagic + recordBytes + 12 + inSetup);
   out.setup.insert(out.setup.end(), std::begin(kPackageMagic), std::end(kPackageMagic));
   for (const Bytes& r : records) PutBytes(out.setup, r);
-
-  size_t inSetup = std::min<size_t>(payload.size(), split.setupBytes);
-  PutBytes(out.setup, EncodePayloadChunk(Bytes(payload.begin(), payload.begin() + inSetup)));
+  PutPayloadChunk(out.setup, payload.data(), inSetup);
   if (inSetup < payload.size() && split.dataFileBytes == 0)
     throw std::invalid_argument("data files must hold at least one byte");
   for (size_t at = inSetup; at < payload.size();) {

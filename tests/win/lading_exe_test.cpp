@@ -1,0 +1,156 @@
+// lading.exe, the authoring tool built for Windows: it builds a setup program from a project
+// on a Windows file system, reads it back, and the engine runs what it built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/file_time.h"
+#include "test_support.h"
+
+using namespace lading_test;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Bytes that do not compress well, so the file is not a trivial stream.
+Bytes Noise(size_t n) {
+  Bytes b(n);
+  uint32_t seed = 7;
+  for (auto& x : b) x = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  return b;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+const char kProject[] = R"(
+[product]
+name = "Wine Build"
+[[files]]
+source = "files/*.txt"
+[[files]]
+source = "files/app.dat"
+compression = "bzip2"
+[[files]]
+source = "files/docs"
+folder = "docs"
+)";
+
+class LadingExe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder("lading");
+    for (const char* sub : {"project", "project\\files", "project\\files\\docs", "project\\files\\docs\\sub"})
+      CreateDirectoryA((folder_ + sub).c_str(), nullptr);
+    sources_ = {{"readme.txt", Text("read me\r\n")},
+                {"app.dat", Noise(50000)},
+                {"docs\\guide.txt", Text(std::string(3000, 'g'))},
+                {"docs\\sub\\deep.txt", Text("deep")}};
+    for (const auto& [name, bytes] : sources_) WriteBytes(folder_ + "project\\files\\" + name, bytes);
+    WriteBytes(folder_ + "project\\files\\.hidden.txt", Text("not matched by *.txt"));
+    WriteBytes(folder_ + "project\\lading.toml", Text(kProject));
+  }
+
+  // Runs lading.exe with `arguments`; the engine is taken from beside the test program.
+  DWORD Lading(const std::string& arguments) {
+    return RunAndWait("\"" + ProgramFolder() + "lading.exe\" " + arguments, 60000);
+  }
+  std::string BuildArguments(const std::string& project, const std::string& output) {
+    // No backslash before the closing quote: Windows would read \" as a quote character.
+    std::string engine = ProgramFolder();
+    engine.pop_back();
+    return "build -q --engine \"" + engine + "\" -o \"" + output + "\" \"" + project + "\"";
+  }
+
+  std::string folder_;
+  std::vector<std::pair<std::string, Bytes>> sources_;
+};
+
+TEST_F(LadingExe, BuildsASetupThatVerifiesExtractsAndRuns) {
+  std::string setup = folder_ + "out\\setup.exe";
+  CreateDirectoryA((folder_ + "out").c_str(), nullptr);
+  ASSERT_EQ(Lading(BuildArguments(folder_ + "project\\lading.toml", setup)), 0u);
+  ASSERT_TRUE(Exists(setup));
+  EXPECT_EQ(Lading("verify \"" + setup + "\""), 0u);
+
+  ASSERT_EQ(Lading("extract -d \"" + folder_ + "extracted\" \"" + setup + "\""), 0u);
+  for (const auto& [name, bytes] : sources_)
+    EXPECT_EQ(ReadBytes(folder_ + "extracted\\" + name), bytes) << name;
+  EXPECT_FALSE(Exists(folder_ + "extracted\\.hidden.txt"));
+
+  // The engine loads the package and ends its run with 0.
+  EXPECT_EQ(RunAndWait("\"" + setup + "\""), 0u);
+
+  // A second build replaces the first in place, with the same bytes.
+  Bytes first = ReadBytes(setup);
+  ASSERT_EQ(Lading(BuildArguments(folder_ + "project\\lading.toml", setup)), 0u);
+  EXPECT_EQ(ReadBytes(setup), first);
+}
+
+TEST_F(LadingExe, ProjectErrorsEndWithOneAndWriteNothing) {
+  WriteBytes(folder_ + "project\\broken.toml", Text("[product]\nname = \"X\"\n[[files]]\nsource = \"files/*.dll\"\n"));
+  std::string setup = folder_ + "broken.exe";
+  EXPECT_EQ(Lading(BuildArguments(folder_ + "project\\broken.toml", setup)), 1u);
+  EXPECT_FALSE(Exists(setup));
+  EXPECT_EQ(Lading("verify \"" + folder_ + "project\\lading.toml\""), 1u);  // no setup program
+}
+
+// Paths reach the tool through the wide command line: a folder name outside the ANSI code
+// page's common part still names the project.
+TEST_F(LadingExe, PathsOutsideAsciiAreFound) {
+  std::wstring wideFolder(folder_.begin(), folder_.end());
+  std::wstring project = wideFolder + L"Pr\u00FCfung \u03A9";
+  ASSERT_TRUE(CreateDirectoryW(project.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileA((folder_ + "project\\files\\readme.txt").c_str(), (folder_ + "readme.txt").c_str(), FALSE));
+  std::ofstream(std::filesystem::path(project + L"\\lading.toml")) << "[product]\nname = \"Wide\"\n[[files]]\nsource = \"../readme.txt\"\n";
+
+  std::string engine = ProgramFolder();
+  engine.pop_back();
+  std::wstring line = L"\"" + std::wstring(engine.begin(), engine.end()) + L"\\lading.exe\" build -q --engine \"" +
+                      std::wstring(engine.begin(), engine.end()) + L"\" \"" + project + L"\\lading.toml\" -o \"" +
+                      project + L"\\setup.exe\"";
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+  DWORD code = 0xDEADBEEFu;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  EXPECT_EQ(code, 0u);
+  EXPECT_NE(GetFileAttributesW((project + L"\\setup.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The FILETIME is the one Windows keeps, to the 100 ns and past 2038.
+TEST_F(LadingExe, LastWriteTimesAreWindowsFileTimes) {
+  std::string path = folder_ + "project\\files\\readme.txt";
+  const ULONGLONG known[] = {126444736001234567ull,   // 2001-09-09 01:46:40.1234567 UTC
+                             157469184000000000ull};  // 2100-01-01 00:00:00 UTC
+  for (ULONGLONG value : known) {
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME time{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+    CloseHandle(file);
+    EXPECT_EQ(lading::authoring::LastWriteFileTime(path), value);
+  }
+}
+
+}  // namespace
