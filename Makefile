@@ -39,7 +39,9 @@ demo: bootstrap native win32 release
 	@scripts/demo
 
 bench: bootstrap win32 release
+	@cmake --build build/release -j $(JOBS) --target stream_bench -- --no-print-directory -s
 	@scripts/bench
+	@scripts/bench-lading
 
 clean:
 	rm -rf build/native build/win32 build/fuzz build/release build/wine
