@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "builder/version_resource.h"
 #include "package/format.h"
@@ -266,12 +267,36 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   for (const PackedFile& pf : packed) payloadSize += pf.stored.data.size();
   payload.reserve(payloadSize);
   BuildReport totals;
-  for (PackedFile& pf : packed) {
-    pf.dataOffset = writer::AppendToPayload(payload, pf.stored.data);
-    pf.packedSize = static_cast<uint32_t>(pf.stored.data.size());
-    Bytes().swap(pf.stored.data);  // the payload holds it now; one copy at a time
+  // Files with the same content are stored once. The engine reads a split payload forwards
+  // only (a data file that was passed is never opened again), so a later entry may point back
+  // at earlier data only while the whole payload stays in the setup file.
+  bool shareContent = p.dataFileSize == 0;
+  std::map<std::tuple<uint32_t, uint32_t, size_t>, std::vector<size_t>> byContent;
+  for (size_t i = 0; i < packed.size(); ++i) {
+    PackedFile& pf = packed[i];
     totals.files++;
     totals.unpackedBytes += pf.stored.size;
+    pf.packedSize = static_cast<uint32_t>(pf.stored.data.size());
+    std::vector<size_t>* same = nullptr;
+    if (shareContent) {
+      same = &byContent[{pf.stored.size, pf.stored.checksum, pf.stored.data.size()}];
+      bool shared = false;
+      for (size_t earlier : *same) {
+        const PackedFile& e = packed[earlier];
+        if (std::equal(pf.stored.data.begin(), pf.stored.data.end(), payload.begin() + e.dataOffset)) {
+          pf.dataOffset = e.dataOffset;
+          shared = true;
+          break;
+        }
+      }
+      if (shared) {
+        Bytes().swap(pf.stored.data);
+        continue;
+      }
+      same->push_back(i);
+    }
+    pf.dataOffset = writer::AppendToPayload(payload, pf.stored.data);
+    Bytes().swap(pf.stored.data);  // the payload holds it now; one copy at a time
     totals.storedBytes += pf.packedSize;
   }
 

@@ -183,3 +183,26 @@ TEST_F(LadingCli, DamagedSetupProgramsAreReportedNotFollowed) {
 
 }  // namespace
 }  // namespace lading::cli
+
+namespace lading::cli {
+namespace {
+
+TEST_F(LadingCli, IdenticalFilesAreStoredOnceUnlessThePayloadIsSplit) {
+  fs::create_directories(dir_ / "out");
+  WriteAll(dir_ / "project/files/copy/app.exe", ReadAll(dir_ / "project/files/app.exe"));
+  std::string toml = "[product]\nname = \"Twice\"\n[[files]]\nsource = \"files/app.exe\"\n"
+                     "[[files]]\nsource = \"files/copy/app.exe\"\nfolder = \"copy\"\n";
+  ASSERT_EQ(Build(toml, "out/shared.exe"), 0);
+  ASSERT_EQ(Build(toml + "[output]\ndata_file_size = \"1M\"\n", "out/split.exe"), 0);
+  ASSERT_EQ(Build("[product]\nname = \"Once\"\n[[files]]\nsource = \"files/app.exe\"\n", "out/once.exe"), 0);
+  // Sharing: the second copy costs no payload bytes (the setups differ only in their records).
+  uintmax_t once = fs::file_size(dir_ / "out/once.exe"), shared = fs::file_size(dir_ / "out/shared.exe");
+  EXPECT_LT(shared, once + 200);
+  EXPECT_GT(fs::file_size(dir_ / "out/split.exe"), once + 10000);  // a split payload keeps both
+  ASSERT_EQ(RunExtract(Read("out/shared.exe")), 0);
+  EXPECT_EQ(ReadAll(dir_ / "extracted/copy/app.exe"), ReadAll(dir_ / "project/files/app.exe"));
+  EXPECT_EQ(ReadAll(dir_ / "extracted/app.exe"), ReadAll(dir_ / "project/files/app.exe"));
+}
+
+}  // namespace
+}  // namespace lading::cli
