@@ -41,6 +41,29 @@ bool NameTaken(const char* path) {
   return error != file_error::kFileNotFound && error != file_error::kPathNotFound;
 }
 
+// Creates the missing folders of the destination, level by level below the root. Most files
+// go to a folder that exists by then, which one look-up finds. The folders are looked up, not
+// entered: setting the current directory at every level, as CreateFolderPath does, costs more
+// than writing a small file under Wine, which opens each directory anew. The current
+// directory therefore stays where the pre-installation checks left it, the install folder.
+// Not checked: a folder that cannot be made shows as a work file that cannot be created.
+void MakeDestinationFolder() {
+  char path[kPathCapacity];
+  CopyText(path, gState.workPath, kPathCapacity);
+  char* last = const_cast<char*>(FindLast(path, '\\'));
+  if (!last) return;
+  *last = 0;
+  if (IsExistingFolder(path)) return;
+  *last = '\\';
+  for (u32 at = FirstFolderLevel(path); path[at]; ++at) {
+    if (path[at] != '\\') continue;
+    path[at] = 0;
+    bool made = IsExistingFolder(path) || CreateFolder(path);
+    path[at] = '\\';
+    if (!made) return;
+  }
+}
+
 // The setup program's folder followed by `name`; false when that does not fit.
 bool BesideSetupProgram(char* path, const char* name) {
   CopyText(path, gState.sourcePath ? gState.sourcePath : "", kPathCapacity);
@@ -151,8 +174,7 @@ bool WriteWorkFile(u8* entry, u16 kind) {
   }
   const char* caption = GetText(kFileCaptionSection, kFileCaptionIndex);
   if (caption && caption[0]) ShowCurrentFile(gState.workPath);
-  // Not checked: a folder that cannot be made shows as a work file that cannot be created.
-  CreateFolderPath(gState.workPath);
+  MakeDestinationFolder();
   if (!ChooseWorkFileName(gState.tempFilePath, gState.workPath, kWorkFileExtension, NameTaken)) {
     gState.tempFilePath[0] = 0;
     SetOutcome(kOutcomeCannotCreate, gState.workPath);
