@@ -7,6 +7,12 @@
 
 namespace lading {
 
+// Everything before the first file is copied: the checks of RunPreInstallationChecks, then the
+// package source opened as gState.sourceFile at payload offset 0 (outcome 16 naming the
+// package when it cannot be) and copyStarted set. False with outcomeCode set when the
+// installation cannot begin.
+bool StartInstallation();
+
 // Steps before the package source is opened: resets the extraction position (entryIndex -1,
 // currentEntry the first entry) and the outcome, checks the required file (outcome 35), the
 // folder and the disk space unless the folder page already did (outcomes 5, -1, 11, 10),

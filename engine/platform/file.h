@@ -37,6 +37,19 @@ u32 FileSize(FileHandle file);
 // file that means its data may not have reached the disk). Closing an invalid handle is true.
 bool CloseFile(FileHandle* file);
 bool FileExists(const char* path);
+
+// A Windows FILETIME: 100-nanosecond intervals since 1 January 1601 (UTC), in two halves.
+struct FileTime {
+  u32 low;
+  u32 high;
+};
+
+// Gives a file opened for writing its creation, last access and last write times. Natively
+// only the last access and last write times exist.
+bool SetFileTimes(FileHandle file, const FileTime& creation, const FileTime& lastAccess,
+                  const FileTime& lastWrite);
+// Copies the file `from` to `to`, replacing `to` when it exists.
+bool CopyWholeFile(const char* from, const char* to);
 bool IsExistingFolder(const char* path);
 
 // ---- Names, attributes and folders ---------------------------------------------------------

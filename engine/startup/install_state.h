@@ -107,6 +107,12 @@ struct InstallState {
   bool downloadsNeeded;      // at least one entry is to be downloaded
   bool copyStarted;          // the package source is open and copying has begun
 
+  // --- installation: the extraction loop ---
+  char tempFilePath[kPathCapacity];  // work file of the entry in progress; empty when none
+  u32 progressPercent;       // the percentage last reported by SetProgress
+  u8* screenSaverEntry;      // the last ScreenSaver entry installed, or null
+  bool componentsStarted;    // a SystemComponent entry has been processed
+
   // --- installation: deferred work files, referred to by FileEntry tempPath numbers ---
   DeferredWorkFile* deferredWorkFiles;  // tempPath n names slot n - 1
   u32 deferredWorkFileSlots;

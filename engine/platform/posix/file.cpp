@@ -131,6 +131,56 @@ bool CloseFile(FileHandle* file) {
   return Succeeded(rc) && !injected;
 }
 
+namespace {
+
+// Seconds and nanoseconds since 1970 of a FILETIME (100 ns units since 1601).
+struct timespec UnixTime(const FileTime& time) {
+  constexpr uint64_t kEpochDifference = 116444736000000000ull;  // 1601 to 1970 in 100 ns
+  uint64_t ticks = (static_cast<uint64_t>(time.high) << 32) | time.low;
+  ticks = ticks > kEpochDifference ? ticks - kEpochDifference : 0;
+  struct timespec t;
+  t.tv_sec = static_cast<time_t>(ticks / 10000000u);
+  t.tv_nsec = static_cast<long>((ticks % 10000000u) * 100u);
+  return t;
+}
+
+}  // namespace
+
+bool SetFileTimes(FileHandle file, const FileTime&, const FileTime& lastAccess,
+                  const FileTime& lastWrite) {
+  if (InjectedFailure()) return false;
+  if (!IsValidFile(file)) return false;
+  struct timespec times[2] = {UnixTime(lastAccess), UnixTime(lastWrite)};
+  return Succeeded(futimens(Descriptor(file), times));
+}
+
+bool CopyWholeFile(const char* from, const char* to) {
+  if (InjectedFailure()) return false;
+  int in = open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    NoteErrno();
+    return false;
+  }
+  struct stat st;
+  int out = fstat(in, &st) == 0 ? open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777)
+                                : -1;
+  bool ok = out >= 0;
+  if (!ok) NoteErrno();
+  char block[16384];
+  while (ok) {
+    ssize_t n = read(in, block, sizeof block);
+    if (n == 0) break;
+    ok = n > 0 && write(out, block, static_cast<size_t>(n)) == n;
+    if (!ok) NoteErrno();
+  }
+  if (out >= 0 && close(out) != 0 && ok) {
+    NoteErrno();
+    ok = false;
+  }
+  close(in);
+  return ok;
+}
+
 bool FileExists(const char* path) {
   struct stat st;
   if (InjectedFailure()) return false;

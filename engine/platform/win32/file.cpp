@@ -78,6 +78,20 @@ bool CloseFile(FileHandle* file) {
   return ok != 0 && !injected;
 }
 
+bool SetFileTimes(FileHandle file, const FileTime& creation, const FileTime& lastAccess,
+                  const FileTime& lastWrite) {
+  if (InjectedFailure()) return false;
+  FILETIME times[3] = {{creation.low, creation.high},
+                       {lastAccess.low, lastAccess.high},
+                       {lastWrite.low, lastWrite.high}};
+  return IsValidFile(file) && SetFileTime(file, &times[0], &times[1], &times[2]) != 0;
+}
+
+bool CopyWholeFile(const char* from, const char* to) {
+  if (InjectedFailure()) return false;
+  return CopyFileA(from, to, FALSE) != 0;
+}
+
 bool FileExists(const char* path) {
   if (InjectedFailure()) return false;
   DWORD a = GetFileAttributesA(path);

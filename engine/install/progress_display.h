@@ -1,0 +1,17 @@
+// What the extraction loop reports while it works: the percentage done and the file being
+// written. The progress page shows them once it exists; until then the percentage is kept in
+// gState.progressPercent and nothing is drawn.
+#pragma once
+
+#include "platform/types.h"
+
+namespace lading {
+
+// Remembers `percent` (values above 100 count as 100) as the current percentage.
+void SetProgress(u32 percent);
+
+// Names the file being written on the progress page, shortened to about 30 characters. Does
+// nothing while no progress page is open.
+void ShowCurrentFile(const char* path);
+
+}  // namespace lading

@@ -1,0 +1,79 @@
+// Real setup programs for the installation tests under Wine: engine.exe with a package built
+// by the package writer (files, uninstaller, language flags, texts), written to a test folder,
+// and silent_install.exe running them as the engine's installation without pages.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "writer/chunks.h"
+#include "writer/file_table.h"
+
+namespace lading_test {
+
+struct PackageFile {
+  std::string name;                 // string 0
+  std::string content;              // what the package stores
+  uint32_t flags = 0;               // EntryFlag bits besides the platform bits
+  uint32_t platforms = 0x0007E000;  // PlatformBits
+  uint32_t destinationKind = 0;
+  uint32_t fileOptions = 0;
+  std::string customFolder;         // string 9
+  lading::writer::Method method = lading::writer::Method::Zlib;
+  uint16_t kind = 0;                // DeltaEntry
+  lading::writer::VersionBlock version;
+  std::array<uint32_t, 6> fileTimes{};
+  // Overrides of what the entry claims, to make its data fail verification.
+  bool wrongSize = false, wrongChecksum = false;
+};
+
+struct PackageSpec {
+  std::string product = "Lading Extract Test";
+  std::string folder;               // default destination folder
+  uint16_t languageFlags = 0;       // RecordFolderInRegistry, ReuseUninstaller, ...
+  bool uninstaller = true;          // an UninstallerEntry first, "uninstall.exe"
+  uint32_t folderKeyRoot = 1;
+  std::string folderKey, folderValue, iniFile, iniSection, iniKey;
+  std::vector<PackageFile> files;
+};
+
+// Section-7 texts of the packages: the questions that installation asks and a few messages.
+// Text 6 (create the folder?) is empty, so a missing folder is created without a question.
+std::vector<std::string> InstallMessages();
+
+// Builds the setup program of `spec` as `folder` + `name` and returns its path.
+std::string WriteSetupProgram(const PackageSpec& spec, const std::string& folder,
+                              const std::string& name = "setup.exe");
+
+// One run of silent_install.exe.
+struct InstallRun {
+  int exitCode = 0;
+  std::vector<std::string> statuses;  // "status name" per entry
+  std::string question;               // caption and text of the box answered, if any
+};
+
+// Runs silent_install.exe on `setup` with `arguments` (its options and the setup's switches
+// after the setup path). With `answer` (6 Yes, 7 No) a message box of the run is answered.
+InstallRun RunSilentInstall(const std::string& setup, const std::string& arguments = "",
+                            int answer = 0, const std::string& options = "");
+
+std::string ReadFileBytes(const std::string& path);
+std::string SystemFolder();
+
+// The uninstall log sections at the end of an uninstaller file, after its program image.
+struct LogRecord {
+  std::string folder, name;
+  uint8_t flags = 0;
+};
+struct LogGroup {
+  std::vector<LogRecord> records;  // section 0x1235
+  std::vector<uint16_t> otherSections;
+};
+// Reads the groups written after `imageSize` bytes; false when the bytes are not well formed
+// or do not end with exactly one end record.
+bool ReadUninstallLog(const std::string& bytes, size_t imageSize, std::vector<LogGroup>* groups);
+
+}  // namespace lading_test

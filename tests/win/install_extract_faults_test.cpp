@@ -1,0 +1,205 @@
+// A whole installation of a small real package with each single file call, and then each
+// single registry call, failing in turn: every run ends with a documented outcome, leaves no
+// work file behind (apart from one waiting for the restart, or the one copy kept after a
+// failed final rename), and never loses or damages a file that was there before.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e_package.h"
+#include "install/install_silently.h"
+#include "install_extract_loaded.h"
+#include "install_support.h"
+#include "package/format.h"
+#include "platform/fault_injection.h"
+
+namespace {
+
+using lading::FaultSite;
+using lading::gState;
+using lading_test::PackageFile;
+using lading_test::ReadFileBytes;
+
+constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string path = folder + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path + "\\");
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+void ListFiles(const std::string& folder, std::vector<std::string>* out) {
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      ListFiles(folder + name + "\\", out);
+    else
+      out->push_back(folder + name);
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+}
+
+// The outcomes an installation of files can end with (section-7 indices, 1000 for a Windows
+// error).
+const std::set<int> kDocumentedOutcomes = {0, 5, 10, 11, 12, 16, 17, 18, 19, 20, 21, 22, 31, 35, 1000};
+
+class InstallationFaultWalk : public lading_test::LoadedPackage {
+ protected:
+  void SetUp() override {
+    LoadedPackage::SetUp();
+    work_ = lading_test::MakeTempFolder("walk");
+    target_ = work_ + "app\\";
+    elsewhere_ = work_ + "shared\\";
+    spec_.product = "Lading Walk " + std::to_string(GetCurrentProcessId());
+    spec_.folder = target_.substr(0, target_.size() - 1);
+    spec_.languageFlags = lading::RegisterForRemoval | lading::RecordFolderInRegistry;
+    spec_.folderKey = "Software\\Lading Walk " + std::to_string(GetCurrentProcessId());
+    spec_.folderValue = "Folder";
+    PackageFile bz{"bin\\b.dll", std::string(40000, 'b') + "end"};
+    bz.method = lading::writer::Method::Bzip2;
+    PackageFile readOnly{"c.txt", "read only"};
+    readOnly.fileOptions = lading::ReadOnlyAfterInstall;
+    PackageFile kept{"keep.ini", "from the package"};
+    kept.flags = lading::OnlyIfAbsent;
+    PackageFile shared{"s.dll", "shared library"};
+    shared.flags = lading::SharedFile;
+    shared.destinationKind = 8;
+    shared.customFolder = elsewhere_;
+    PackageFile external{"extra.txt", ""};
+    external.flags = lading::ExternalFile;
+    spec_.files = {{"a.txt", "alpha"}, bz, readOnly, {"old.txt", "new data"}, kept, shared, external,
+                   {"empty.txt", ""}};
+    setup_ = lading_test::WriteSetupProgram(spec_, work_);
+    HKEY key;  // there on Windows, missing in a fresh Wine prefix
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    lading_test::WriteText(work_ + "extra.txt", "external");
+  }
+  void TearDown() override {
+    CleanRegistry();
+    LoadedPackage::TearDown();
+  }
+  void CleanRegistry() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+      RegDeleteValueA(key, (elsewhere_ + "s.dll").c_str());
+      RegCloseKey(key);
+    }
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstallKey + spec_.product).c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, spec_.folderKey.c_str());
+  }
+
+ public:  // used by the walks
+  // The files that are there before each installation: one it replaces, one it must keep,
+  // and a file that happens to have the first work file's name.
+  void Prepare() {
+    lading::ResetFaults();  // the run plans its failure once the package is loaded
+    RemoveTree(target_);
+    RemoveTree(elsewhere_);
+    CleanRegistry();
+    CreateDirectoryA(target_.c_str(), nullptr);
+    lading_test::WriteText(target_ + "old.txt", "old data");
+    lading_test::WriteText(target_ + "keep.ini", "the user's");
+    lading_test::WriteText(target_ + "a.$$A", "foreign");
+    ASSERT_TRUE(Load(setup_));
+  }
+
+  void Check(const std::string& where) {
+    int outcome = gState.outcomeCode;
+    bool waits = gState.restartNeeded != 0;
+    EXPECT_TRUE(kDocumentedOutcomes.count(outcome)) << where << ": outcome " << outcome;
+    EXPECT_FALSE(gState.copyStarted) << where;
+    EXPECT_EQ(ReadFileBytes(target_ + "keep.ini"), "the user's") << where;
+    EXPECT_EQ(ReadFileBytes(target_ + "a.$$A"), "foreign") << where;
+    std::string old = lading_test::ReadText(target_ + "old.txt");
+    std::vector<std::string> files;
+    ListFiles(work_, &files);
+    std::vector<std::string> workFiles;
+    for (const std::string& f : files)
+      if (f.find(".$$") != std::string::npos && f != target_ + "a.$$A") workFiles.push_back(f);
+    if (old == "<none>") {
+      // The old file was deleted and the new one could not take its name: the work file is
+      // the one copy left, kept and reported with outcome 22.
+      EXPECT_EQ(outcome, 22) << where;
+      ASSERT_EQ(workFiles.size(), 1u) << where;
+      EXPECT_EQ(ReadFileBytes(workFiles[0]), "new data") << where;
+    } else {
+      EXPECT_TRUE(old == "old data" || old == "new data") << where << ": " << old;
+      if (!waits) EXPECT_TRUE(workFiles.empty()) << where << ": " << workFiles[0];
+    }
+    if (outcome == 0 && !waits) {
+      for (const PackageFile& f : spec_.files) {
+        if (f.flags & (lading::OnlyIfAbsent | lading::ExternalFile)) continue;
+        std::string path = (f.destinationKind == 8 ? elsewhere_ : target_) + f.name;
+        EXPECT_TRUE(ReadFileBytes(path) == f.content) << where << ": " << f.name;
+      }
+      EXPECT_EQ(ReadFileBytes(target_ + "extra.txt"), "external") << where;
+    }
+  }
+
+  std::string work_, target_, elsewhere_, setup_;
+  lading_test::PackageSpec spec_;
+};
+
+TEST_F(InstallationFaultWalk, AnyFailedFileCallEndsWithADocumentedOutcomeAndLosesNothing) {
+  lading::u32 calls = lading::WalkFaults(
+      FaultSite::File, ERROR_ACCESS_DENIED,
+      [](void* context, lading::u32 failed) {
+        auto* t = static_cast<InstallationFaultWalk*>(context);
+        t->Prepare();
+        lading::FailCall(FaultSite::File, failed, ERROR_ACCESS_DENIED);
+        lading::InstallSilently();
+        if (failed == 0) {
+          EXPECT_EQ(gState.outcomeCode, 0);
+          EXPECT_EQ(gState.restartNeeded, 0);
+        }
+        t->Check("failed file call " + std::to_string(failed));
+        t->Unload();
+      },
+      this);
+  EXPECT_GE(calls, 100u);
+}
+
+TEST_F(InstallationFaultWalk, AnyFailedRegistryCallStillInstallsEveryFile) {
+  lading::u32 calls = lading::WalkFaults(
+      FaultSite::Registry, ERROR_ACCESS_DENIED,
+      [](void* context, lading::u32 failed) {
+        auto* t = static_cast<InstallationFaultWalk*>(context);
+        t->Prepare();
+        lading::FailCall(FaultSite::Registry, failed, ERROR_ACCESS_DENIED);
+        lading::InstallSilently();
+        std::string where = "failed registry call " + std::to_string(failed);
+        EXPECT_EQ(gState.outcomeCode, 0) << where;
+        EXPECT_EQ(gState.restartNeeded, 0) << where;
+        t->Check(where);
+        t->Unload();
+      },
+      this);
+  EXPECT_GE(calls, 4u);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The extraction loop of a real package, step by step in this process: what waits between the
+// loop and FinishInstallation, the percentages, a cancellation, and a package source that
+// cannot be opened.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_package.h"
+#include "install/deferred_work_files.h"
+#include "install/entry_fields.h"
+#include "install/extract_next_step.h"
+#include "install/file_entry.h"
+#include "install/finish_installation.h"
+#include "install/install_silently.h"
+#include "install/start_installation.h"
+#include "install_extract_loaded.h"
+#include "install_support.h"
+#include "package/format.h"
+
+namespace {
+
+using lading::gState;
+using lading_test::PackageFile;
+using lading_test::ReadFileBytes;
+namespace fe = lading::file_entry;
+
+lading::u8* EntryAt(lading::u32 index) {
+  lading::u8* e = gState.firstEntry;
+  for (lading::u32 i = 0; i < index; ++i) e += lading::FileEntryRecordSize(e);
+  return e;
+}
+
+class ExtractionSteps : public lading_test::LoadedPackage {
+ protected:
+  void SetUp() override {
+    LoadedPackage::SetUp();
+    work_ = lading_test::MakeTempFolder("steps");
+    target_ = work_ + "app\\";
+    spec_.folder = target_.substr(0, target_.size() - 1);
+  }
+  std::string work_, target_;
+  lading_test::PackageSpec spec_;
+};
+
+TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone) {
+  std::string name = "lading_steps_" + std::to_string(GetCurrentProcessId()) + ".dll";
+  std::string destination = lading_test::SystemFolder() + "\\" + name;
+  DeleteFileA(destination.c_str());
+  PackageFile system{name, "system library"};
+  system.destinationKind = 2;
+  spec_.files = {{"a.txt", "first"}, system};
+  ASSERT_TRUE(Load(lading_test::WriteSetupProgram(spec_, work_)));
+  ASSERT_TRUE(lading::StartInstallation());
+  EXPECT_TRUE(gState.copyStarted);
+  std::vector<lading::u32> percentages;
+  while (lading::ExtractNextStep() != 0) percentages.push_back(gState.progressPercent);
+  EXPECT_EQ(gState.outcomeCode, 0);
+  EXPECT_EQ(percentages, (std::vector<lading::u32>{33, 66, 100}));
+  lading::u8* entry = EntryAt(2);
+  EXPECT_EQ(lading::FileEntryStatus(entry), fe::StatusDeferred);
+  const char* waiting = lading::DeferredWorkFileOf(entry);
+  ASSERT_NE(waiting, nullptr);
+  std::string workFile = waiting;
+  EXPECT_EQ(workFile, lading_test::SystemFolder() + "\\lading_steps_" +
+                          std::to_string(GetCurrentProcessId()) + ".$$A");
+  EXPECT_EQ(ReadFileBytes(workFile), "system library");
+  EXPECT_FALSE(lading_test::PathExists(destination));
+
+  lading::FinishInstallation();
+  EXPECT_EQ(gState.outcomeCode, 0);
+  EXPECT_EQ(lading::FileEntryStatus(entry), fe::StatusNew);
+  EXPECT_EQ(ReadFileBytes(destination), "system library");
+  EXPECT_FALSE(lading_test::PathExists(workFile));
+  EXPECT_FALSE(gState.copyStarted);
+  DeleteFileA(destination.c_str());
+}
+
+TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing) {
+  spec_.files = {{"a.txt", std::string(100000, 'a')}, {"b.txt", "second"}};
+  ASSERT_TRUE(Load(lading_test::WriteSetupProgram(spec_, work_)));
+  // What the main window's end leaves in the queue; the payload stream's message processing
+  // takes it while the first file is decompressed.
+  PostQuitMessage(0);
+  lading::InstallSilently();
+  EXPECT_EQ(gState.outcomeCode, lading::kOutcomeCancelled);
+  EXPECT_TRUE(gState.installAborted);
+  EXPECT_FALSE(gState.copyStarted);
+  EXPECT_FALSE(lading_test::PathExists(target_ + "b.txt"));
+  EXPECT_FALSE(lading_test::PathExists(target_ + "uninstall.$$A"));
+  EXPECT_FALSE(lading_test::PathExists(target_ + "a.$$A"));
+  std::string image = ReadFileBytes(lading_test::ProgramFolder() + "uninstaller.exe");
+  EXPECT_LE(ReadFileBytes(target_ + "uninstall.exe").size(), image.size() + 8) << "no log";
+}
+
+TEST_F(ExtractionSteps, APackageSourceThatCannotBeOpenedStopsWithOutcome16) {
+  spec_.files = {{"a.txt", "first"}};
+  std::string setup = lading_test::WriteSetupProgram(spec_, work_);
+  ASSERT_TRUE(Load(setup));
+  ASSERT_TRUE(DeleteFileA(setup.c_str()));
+  EXPECT_FALSE(lading::StartInstallation());
+  EXPECT_EQ(gState.outcomeCode, 16);
+  EXPECT_EQ(std::string(gState.currentFilePath), setup);
+  EXPECT_FALSE(gState.copyStarted);
+}
+
+}  // namespace
