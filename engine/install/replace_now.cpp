@@ -40,8 +40,17 @@ void ReplaceNow(u8* entry, char* workFile) {
   const char* destination = gState.workPath;
   SetFileEntryStatus(entry, file_entry::StatusFailed);
   u32 attributes = 0;
-  if (ReadFileAttributes(destination, &attributes) && (attributes & kAttributeReadOnly) &&
-      !(attributes & kAttributeDirectory)) {
+  bool present = ReadFileAttributes(destination, &attributes);
+  if (!present) {
+    u32 error = LastFileError();
+    if (error == file_error::kFileNotFound || error == file_error::kPathNotFound) {
+      // Nothing is there: the delete below would only fail the same way, and a lookup that
+      // misses costs a scan of the whole folder on case-insensitive file systems.
+      if (RenameFile(workFile, destination)) SetFileEntryStatus(entry, file_entry::StatusNew);
+      return;
+    }
+  }
+  if (present && (attributes & kAttributeReadOnly) && !(attributes & kAttributeDirectory)) {
     // A read-only file cannot be deleted as it is; it stays read-only after the replacement.
     WriteFileAttributes(destination, kAttributeNormal);
     if (!RemoveFile(destination)) {
