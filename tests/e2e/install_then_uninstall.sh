@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The whole life of a product: lading builds a setup program with an uninstaller, the engine's
+# installation puts it on a Wine system (files, Uninstall key, folder record), and the installed
+# uninstaller started with /Q takes everything away again, itself and its batch file included.
+# Runs in its own copy of the run's prefix, so that it cannot disturb tests that compare the
+# whole system before and after; that prefix's wineserver is stopped at the end, whatever happens.
+#   WINEPREFIX   the run's prefix (copied, never changed)
+#   LADING_BIN   build/win32/bin: engine.exe, uninstaller.exe, silent_install.exe
+#   LADING_TOOL  the native lading program
+set -u
+: "${WINEPREFIX:?}" "${LADING_BIN:?}" "${LADING_TOOL:?}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+work=$(mktemp -d /tmp/lading_life_XXXXXX)
+copy=$work/prefix
+cleanup() {
+  [ -d "$copy" ] && WINEPREFIX=$copy wineserver -k >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+passed=0 failed=0
+check() {  # description, then a command that must succeed
+  local what=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
+}
+in_copy() { WINEPREFIX=$copy "$@"; }
+key_exists() { in_copy wine reg query "$1" >/dev/null 2>&1; }
+temp_batches() { find "$copy/drive_c" -ipath '*temp*' -iname '*.bat' 2>/dev/null | wc -l; }
+
+cp -a "$WINEPREFIX" "$copy"
+mkdir -p "$work/src/docs/deep"
+echo "the program" > "$work/src/app.txt"
+head -c 50000 /dev/urandom > "$work/src/docs/deep/data.bin"
+: > "$work/src/docs/empty.txt"
+cat > "$work/life.toml" <<'TOML'
+[product]
+name = "Lading Life"
+[install]
+folder = "C:\\lading_life"
+folder_registry = { root = "HKLM", key = "Software\\Lading Life", value = "InstallDir" }
+[uninstall]
+remove_keys = [ { root = "HKLM", key = "Software\\Lading Life" } ]
+[output]
+compression = "smallest"
+[[language]]
+texts = { "7.6" = "" }   # create the missing folder without asking: nobody answers here
+[[files]]
+source = "src/app.txt"
+[[files]]
+source = "src/docs"
+folder = "docs"
+TOML
+if ! out=$("$LADING_TOOL" build "$work/life.toml" -o "$work/setup.exe" --engine "$LADING_BIN" 2>&1); then
+  echo "FAIL: lading build"; echo "$out"; exit 1
+fi
+batches_before=$(temp_batches)
+
+folder=$copy/drive_c/lading_life
+# A question nobody answers would wait for ever: every Wine run here has a time limit.
+in_copy timeout 120 wine "$LADING_BIN/silent_install.exe" "Z:${work//\//\\}\\setup.exe" >/dev/null 2>&1 </dev/null
+rc=$?
+check "installation ends with 0 (got $rc)" test "$rc" -eq 0
+check "app.txt installed" cmp -s "$work/src/app.txt" "$folder/app.txt"
+check "docs\\deep\\data.bin installed" cmp -s "$work/src/docs/deep/data.bin" "$folder/docs/deep/data.bin"
+check "empty file installed" test -f "$folder/docs/empty.txt" -a ! -s "$folder/docs/empty.txt"
+check "uninstaller installed" test -f "$folder/uninstall.exe"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lading Life'
+check "Uninstall key written" key_exists "$uninstall_key"
+check "folder recorded" key_exists 'HKLM\Software\Lading Life'
+
+in_copy timeout 120 wine 'C:\lading_life\uninstall.exe' /Q >/dev/null 2>&1 </dev/null
+rc=$?
+check "uninstaller ends with 0 (got $rc)" test "$rc" -eq 0
+# The uninstaller's batch file deletes it (and the folder it leaves) after it ended.
+for _ in $(seq 150); do [ -e "$folder" ] || break; sleep 0.2; done
+in_copy wineserver -w
+check "install folder removed" test ! -e "$folder"
+check "Uninstall key removed" sh -c "! WINEPREFIX='$copy' wine reg query '$uninstall_key' >/dev/null 2>&1"
+check "product key removed" sh -c "! WINEPREFIX='$copy' wine reg query 'HKLM\\Software\\Lading Life' >/dev/null 2>&1"
+check "no batch file left in the temporary folder" test "$(temp_batches)" -eq "$batches_before"
+echo "install then uninstall: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
