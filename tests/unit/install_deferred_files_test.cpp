@@ -46,9 +46,9 @@ TEST(DeferredWorkFileNumbers, EachEntryFindsItsOwnPathAndNoForeignNumberNamesOne
   gState.deferredWorkFileSlots = 0;
   std::vector<std::vector<u8>> entries;
   for (int i = 0; i < 40; ++i) {  // more than one table's worth of slots
-    EntrySpec spec;
-    spec.name = "f" + std::to_string(i);
-    entries.push_back(lading_test::MakeEntry(spec));
+    EntrySpec shape;
+    shape.name = "f" + std::to_string(i);
+    entries.push_back(lading_test::MakeEntry(shape));
   }
   for (int i = 0; i < 40; ++i)
     ASSERT_TRUE(AttachDeferredWorkFile(entries[i].data(), ("work" + std::to_string(i)).c_str()));

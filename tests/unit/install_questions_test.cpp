@@ -52,9 +52,9 @@ class Questions : public lading_test::InstallStateFixture {
   }
   void UseMessages(const std::string& newer, const std::string& language,
                    const std::string& dataError = "") {
-    LanguageSpec spec;
-    spec.messages = MessagesWith({{29, newer}, {30, language}, {32, dataError}});
-    UseLanguage(spec);
+    LanguageSpec shape;
+    shape.messages = MessagesWith({{29, newer}, {30, language}, {32, dataError}});
+    UseLanguage(shape);
   }
 };
 
@@ -98,13 +98,13 @@ TEST_F(Questions, ReplaceDecisionAsksAsTheExistingFileRequires) {
     UseMessages(c.newerText, kLanguage);
     ForgetShownMessages();
     SetMessageAnswer(c.answer);
-    EntrySpec spec;
-    spec.name = "lib.dll";
-    spec.flags |= c.flags;
-    spec.versionMS = 0x00010001;
-    spec.versionLS = 0x00090009;
-    spec.language = c.entryLanguage;
-    std::vector<u8> entry = lading_test::MakeEntry(spec);
+    EntrySpec shape;
+    shape.name = "lib.dll";
+    shape.flags |= c.flags;
+    shape.versionMS = 0x00010001;
+    shape.versionLS = 0x00090009;
+    shape.language = c.entryLanguage;
+    std::vector<u8> entry = lading_test::MakeEntry(shape);
     EXPECT_EQ(DecideReplaceInstalled(entry.data(), c.installed), c.replace) << c.what;
     EXPECT_EQ(ShownMessageCount(), c.asked) << c.what;
     EXPECT_STREQ(LastShownMessage(), c.lastShown) << c.what;

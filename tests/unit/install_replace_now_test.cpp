@@ -75,10 +75,10 @@ class ReplaceNowOnDisk : public lading_test::InstallStateFixture {
       if (readOnly) WriteFileAttributes(destination_.c_str(), kAttributeReadOnly);
     }
     Write(workFile_, newContents);
-    EntrySpec spec;
-    spec.name = "app.dll";
-    spec.size = static_cast<u32>(newContents.size());
-    entry_ = lading_test::MakeEntry(spec);
+    EntrySpec shape;
+    shape.name = "app.dll";
+    shape.size = static_cast<u32>(newContents.size());
+    entry_ = lading_test::MakeEntry(shape);
     strcpy(gState.workPath, destination_.c_str());
     strcpy(workBuffer_, workFile_.c_str());
     gState.restartNeeded = 0;

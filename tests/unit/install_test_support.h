@@ -163,8 +163,8 @@ class InstallStateFixture : public ::testing::Test {
       lading::gState.entryCount = static_cast<u32>(specs.size());
     }
   }
-  void UseLanguage(const LanguageSpec& spec, u32 language = 0) {
-    records_[language] = MakeLanguageRecord(spec);
+  void UseLanguage(const LanguageSpec& shape, u32 language = 0) {
+    records_[language] = MakeLanguageRecord(shape);
     lading::gState.languageRecords[language] = records_[language].data();
     lading::gState.languageRecordSizes[language] = static_cast<u32>(records_[language].size());
     if (lading::gState.languageCount <= language) lading::gState.languageCount = language + 1;

@@ -22,19 +22,19 @@ uint16_t U16At(const std::string& b, size_t at) {
 }
 uint32_t U32At(const std::string& b, size_t at) { return U16At(b, at) | (uint32_t{U16At(b, at + 2)} << 16); }
 
-lading::writer::LanguageRecord LanguageOf(const PackageSpec& spec) {
+lading::writer::LanguageRecord LanguageOf(const PackageSpec& shape) {
   lading::writer::LanguageRecord r;
-  r.languageFlags = spec.languageFlags;
-  r.productName = spec.product;
+  r.languageFlags = shape.languageFlags;
+  r.productName = shape.product;
   r.languageName = "English";
-  r.defaultFolder = spec.folder;
-  r.folderKeyRoot = spec.folderKeyRoot;
-  if (!spec.folderKey.empty()) r.folderKey = spec.folderKey;
-  if (!spec.folderValue.empty()) r.folderValue = spec.folderValue;
-  if (!spec.iniFile.empty()) {
-    r.folderIniFile = spec.iniFile;
-    r.folderIniSection = spec.iniSection;
-    r.folderIniKey = spec.iniKey;
+  r.defaultFolder = shape.folder;
+  r.folderKeyRoot = shape.folderKeyRoot;
+  if (!shape.folderKey.empty()) r.folderKey = shape.folderKey;
+  if (!shape.folderValue.empty()) r.folderValue = shape.folderValue;
+  if (!shape.iniFile.empty()) {
+    r.folderIniFile = shape.iniFile;
+    r.folderIniSection = shape.iniSection;
+    r.folderIniKey = shape.iniKey;
   }
   r.pageSequence = {6};
   r.sections[7] = InstallMessages();
@@ -59,12 +59,12 @@ std::vector<std::string> InstallMessages() {
   return m;
 }
 
-std::string WriteSetupProgram(const PackageSpec& spec, const std::string& folder,
+std::string WriteSetupProgram(const PackageSpec& shape, const std::string& folder,
                               const std::string& name) {
   namespace w = lading::writer;
   Bytes payload;
   std::vector<w::FileEntry> entries;
-  if (spec.uninstaller) {
+  if (shape.uninstaller) {
     // As the authoring tool lays it out: the 8 bytes that the first log overwrites.
     Bytes mark;
     w::PutU16(mark, lading::PayloadChunk);
@@ -81,7 +81,7 @@ std::string WriteSetupProgram(const PackageSpec& spec, const std::string& folder
     u.strings[0] = "uninstall.exe";
     entries.push_back(u);
   }
-  for (const PackageFile& f : spec.files) {
+  for (const PackageFile& f : shape.files) {
     w::FileEntry e;
     e.kind = f.kind;
     e.flags = f.flags | f.platforms;
@@ -107,12 +107,12 @@ std::string WriteSetupProgram(const PackageSpec& spec, const std::string& folder
   std::vector<Bytes> records;
   records.push_back(w::EncodeCompressedChunk(lading::SettingsChunk, w::EncodeSettings(settings),
                                              w::Method::Zlib));
-  if (spec.uninstaller)
+  if (shape.uninstaller)
     records.push_back(w::EncodeCompressedChunk(
         lading::UninstallerChunk, ToBytes(ReadFileBytes(ProgramFolder() + "uninstaller.exe")),
         w::Method::Zlib));
   records.push_back(w::EncodeCompressedChunk(lading::LanguageChunk,
-                                             w::EncodeLanguageRecord(LanguageOf(spec)), w::Method::Zlib));
+                                             w::EncodeLanguageRecord(LanguageOf(shape)), w::Method::Zlib));
   records.push_back(w::EncodeCompressedChunk(lading::FileTableChunk, w::EncodeFileTable(entries),
                                              w::Method::Zlib));
   Bytes engine = ToBytes(ReadFileBytes(ProgramFolder() + "engine.exe"));

@@ -44,8 +44,8 @@ struct PackageSpec {
 // Text 6 (create the folder?) is empty, so a missing folder is created without a question.
 std::vector<std::string> InstallMessages();
 
-// Builds the setup program of `spec` as `folder` + `name` and returns its path.
-std::string WriteSetupProgram(const PackageSpec& spec, const std::string& folder,
+// Builds the setup program of `shape` as `folder` + `name` and returns its path.
+std::string WriteSetupProgram(const PackageSpec& shape, const std::string& folder,
                               const std::string& name = "setup.exe");
 
 // One run of silent_install.exe.

@@ -54,9 +54,9 @@ class ChecksUnderWindows : public lading_test::InstallStateFixture {
     memcpy(&settings_[200], pattern.c_str(), pattern.size());
   }
   void AskToCreate(const std::string& question) {
-    lading_test::LanguageSpec spec;
-    spec.messages = lading_test::MessagesWith({{0, "Lading Setup"}, {6, question}});
-    UseLanguage(spec);
+    lading_test::LanguageSpec shape;
+    shape.messages = lading_test::MessagesWith({{0, "Lading Setup"}, {6, question}});
+    UseLanguage(shape);
   }
 
   std::string previous_, folder_;

@@ -52,10 +52,10 @@ class ReplaceWalkUnderWindows : public lading_test::InstallStateFixture {
     lading_test::WriteText(destination_, "old");
     if (readOnly) SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_READONLY);
     lading_test::WriteText(workFile_, "new");
-    lading_test::EntrySpec spec;
-    spec.name = "app.dll";
-    spec.size = 3;
-    entry_ = lading_test::MakeEntry(spec);
+    lading_test::EntrySpec shape;
+    shape.name = "app.dll";
+    shape.size = 3;
+    entry_ = lading_test::MakeEntry(shape);
     strcpy(gState.workPath, destination_.c_str());
     strcpy(workBuffer_, workFile_.c_str());
   }

@@ -65,16 +65,16 @@ class FinishUnderWindows : public lading_test::InstallStateFixture {
     InstallStateFixture::TearDown();
   }
   void UseFlags(u16 flags, u32 folderKeyRoot) {
-    lading_test::LanguageSpec spec;
-    spec.flags = flags;
-    spec.product = product_;
-    spec.folderKeyRoot = folderKeyRoot;
-    spec.folderKey = folderKey_;
-    spec.folderValue = "InstallPath";
-    spec.iniFile = ini_;
-    spec.iniSection = "Setup";
-    spec.iniKey = "Folder";
-    UseLanguage(spec);
+    lading_test::LanguageSpec shape;
+    shape.flags = flags;
+    shape.product = product_;
+    shape.folderKeyRoot = folderKeyRoot;
+    shape.folderKey = folderKey_;
+    shape.folderValue = "InstallPath";
+    shape.iniFile = ini_;
+    shape.iniSection = "Setup";
+    shape.iniKey = "Folder";
+    UseLanguage(shape);
   }
   std::string SystemFolder() {
     char path[MAX_PATH];

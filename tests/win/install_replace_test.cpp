@@ -35,10 +35,10 @@ class ReplaceUnderWindows : public lading_test::InstallStateFixture {
     DeleteFileA(workFile_.c_str());
     if (old) lading_test::WriteText(destination_, old);
     lading_test::WriteText(workFile_, fresh);
-    EntrySpec spec;
-    spec.name = "app.dll";
-    spec.size = static_cast<u32>(fresh.size());
-    entry_ = lading_test::MakeEntry(spec);
+    EntrySpec shape;
+    shape.name = "app.dll";
+    shape.size = static_cast<u32>(fresh.size());
+    entry_ = lading_test::MakeEntry(shape);
     strcpy(gState.workPath, destination_.c_str());
     strcpy(workBuffer_, workFile_.c_str());
     gState.restartNeeded = 0;
@@ -126,20 +126,20 @@ class VersionQuestions : public lading_test::InstallStateFixture {
                           library_.c_str(), FALSE));
     plain_ = folder_ + "plain.dll";
     lading_test::WriteText(plain_, "no version resource here");
-    lading_test::LanguageSpec spec;
-    spec.messages = lading_test::MessagesWith(
+    lading_test::LanguageSpec shape;
+    shape.messages = lading_test::MessagesWith(
         {{0, "Lading Setup"}, {29, "%s\nis newer."}, {30, "%s\nis in another language."}});
-    UseLanguage(spec);
+    UseLanguage(shape);
   }
   // The entry as the package describes the new file.
   std::vector<u8> VersionedEntry(u32 flags, u32 ms, u32 ls, u32 language) {
-    EntrySpec spec;
-    spec.name = "versioned.dll";
-    spec.flags |= flags;
-    spec.versionMS = ms;
-    spec.versionLS = ls;
-    spec.language = language;
-    return lading_test::MakeEntry(spec);
+    EntrySpec shape;
+    shape.name = "versioned.dll";
+    shape.flags |= flags;
+    shape.versionMS = ms;
+    shape.versionLS = ls;
+    shape.language = language;
+    return lading_test::MakeEntry(shape);
   }
   std::string folder_, library_, plain_;
 };
