@@ -1,5 +1,7 @@
 #include "install/uninstall_log.h"
 
+#include <string.h>
+
 #include "install/destination_path.h"
 #include "install/entry_fields.h"
 #include "install/file_entry.h"
@@ -14,12 +16,12 @@ namespace {
 
 // Writes through an invalid handle fail quietly, which is how the log is skipped when the
 // uninstaller cannot be opened.
-void WriteCounted(FileHandle log, const char* text) {
+// Puts `text` as a counted string (u16 length, the bytes) at `at`; returns the bytes used.
+u32 PutCounted(u8* at, const char* text) {
   u32 length = TextLength(text);
-  u8 prefix[2];
-  WriteU16(prefix, static_cast<u16>(length));
-  WriteAll(log, prefix, sizeof prefix);
-  WriteAll(log, text, length);
+  WriteU16(at, static_cast<u16>(length));
+  memcpy(at + 2, text, length);
+  return 2 + length;
 }
 
 void WriteHeader(FileHandle log, u16 id, u16 flags, u32 length) {
@@ -99,14 +101,18 @@ void SplitRecordPath(const char* path, const char* uninstallerFolder, char* fold
   CopyText(name, last ? last + 1 : path, kPathCapacity);
 }
 
+// One record goes out in one write: every write is a round trip to the system (and, under
+// Wine, to its server), and a log has a record per installed file.
 void WriteFileRecord(FileHandle log, u8 flags) {
   char folder[kPathCapacity];
   char name[kPathCapacity];
   SplitRecordPath(gState.workPath, gState.uninstallerFolder ? gState.uninstallerFolder : "",
                   folder, name);
-  WriteCounted(log, folder);
-  WriteCounted(log, name);
-  WriteAll(log, &flags, 1);
+  u8 record[2 + kPathCapacity + 2 + kPathCapacity + 1];
+  u32 at = PutCounted(record, folder);
+  at += PutCounted(record + at, name);
+  record[at++] = flags;
+  WriteAll(log, record, at);
 }
 
 // On entry the extraction loop has written the uninstaller to uninstallerPath, ending with 8
