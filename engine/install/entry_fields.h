@@ -1,60 +1,62 @@
 // The FileEntry fields that installation reads and writes besides those of file_entry.h: kind
 // and status, sizes and checksum, the version block, and the flag bits. Every read stays
 // inside the entry's recordSize, which the caller has checked (FileEntryFits).
+// The numbers are those of package/format.h; the names here are the ones installation uses.
 #pragma once
 
+#include "package/format.h"
 #include "platform/types.h"
 
 namespace lading {
 namespace file_entry {
 
-constexpr u32 kKindAt = 4;  // u16: kind bits in the package, the entry's status at run time
-constexpr u32 kFileOptionsAt = 12;
-constexpr u32 kChecksumAt = 20;
-constexpr u32 kSizeAt = 24;
-constexpr u32 kDataOffsetAt = 28;
-constexpr u32 kPackedSizeAt = 32;
-constexpr u32 kTempPathAt = 36;
-constexpr u32 kDataIndexAt = 40;
-constexpr u32 kDataListAt = 44;  // u16
+constexpr u32 kKindAt = kEntryKindAt;  // u16: kind bits in the package, the entry's status at run time
+constexpr u32 kFileOptionsAt = kEntryFileOptionsAt;
+constexpr u32 kChecksumAt = kEntryChecksumAt;
+constexpr u32 kSizeAt = kEntrySizeAt;
+constexpr u32 kDataOffsetAt = kEntryDataOffsetAt;
+constexpr u32 kPackedSizeAt = kEntryPackedSizeAt;
+constexpr u32 kTempPathAt = kEntryTempPathAt;
+constexpr u32 kDataIndexAt = kEntryDataIndexAt;
+constexpr u32 kDataListAt = kEntryDataListAt;  // u16
 
 // Kind bits.
-constexpr u16 DeltaEntry = 0x0001;
-constexpr u16 UninstallerEntry = 0x0002;
+constexpr u16 DeltaEntry = lading::DeltaEntry;
+constexpr u16 UninstallerEntry = lading::UninstallerEntry;
 
 // Flag bits (CheckVersion, CheckLanguage, HasFileTimes and SourceResident: file_entry.h).
-constexpr u32 ReplaceAtOnce = 0x00000001;
-constexpr u32 OnlyIfAbsent = 0x00000040;
-constexpr u32 NoUninstall = 0x00000080;
-constexpr u32 FolderEntry = 0x00000200;
-constexpr u32 SharedFile = 0x00000400;
-constexpr u32 ScreenSaver = 0x00000800;
-constexpr u32 SelfRegister = 0x00001000;
-constexpr u32 PlatformBits = 0x0007E000;
-constexpr u32 Download = 0x00200000;
+constexpr u32 ReplaceAtOnce = lading::ReplaceAtOnce;
+constexpr u32 OnlyIfAbsent = lading::OnlyIfAbsent;
+constexpr u32 NoUninstall = lading::NoUninstall;
+constexpr u32 FolderEntry = lading::FolderEntry;
+constexpr u32 SharedFile = lading::SharedFile;
+constexpr u32 ScreenSaver = lading::ScreenSaver;
+constexpr u32 SelfRegister = lading::SelfRegister;
+constexpr u32 PlatformBits = lading::PlatformBits;
+constexpr u32 Download = lading::Download;
 constexpr u32 RunAfterInstallBits = 0xFF000000;  // bits 24 to 31: how the file is run
 
 // fileOptions bits.
-constexpr u32 ReadOnlyAfterInstall = 0x00001000;
-constexpr u32 RegistryFileImport = 0x00002000;
-constexpr u32 TypeLibrary = 0x00004000;
+constexpr u32 ReadOnlyAfterInstall = lading::ReadOnlyAfterInstall;
+constexpr u32 RegistryFileImport = lading::RegistryFileImport;
+constexpr u32 TypeLibrary = lading::TypeLibrary;
 
 // Version block: u32 file version MS, u32 LS, two u32 not read, u32 language id.
-constexpr u32 kVersionMsAt = 0;
-constexpr u32 kVersionLsAt = 4;
-constexpr u32 kVersionLanguageAt = 16;
+constexpr u32 kVersionMsAt = lading::kVersionMsAt;
+constexpr u32 kVersionLsAt = lading::kVersionLsAt;
+constexpr u32 kVersionLanguageAt = lading::kVersionLanguageAt;
 
 // Destination kinds with a rule of their own here.
 constexpr u32 kFontDestination = 3;
 
 // Outcome of an entry, kept in its kind field once the extraction loop has read the kind.
-constexpr u16 StatusNone = 0;
-constexpr u16 StatusReplaced = 23;
-constexpr u16 StatusNew = 25;
-constexpr u16 StatusFailed = 27;
-constexpr u16 StatusAtRestart = 500;
-constexpr u16 StatusUnchanged = 501;
-constexpr u16 StatusDeferred = 502;
+constexpr u16 StatusNone = lading::StatusNone;
+constexpr u16 StatusReplaced = lading::StatusReplaced;
+constexpr u16 StatusNew = lading::StatusNew;
+constexpr u16 StatusFailed = lading::StatusFailed;
+constexpr u16 StatusAtRestart = lading::StatusAtRestart;
+constexpr u16 StatusUnchanged = lading::StatusUnchanged;
+constexpr u16 StatusDeferred = lading::StatusDeferred;
 
 }  // namespace file_entry
 

@@ -10,24 +10,26 @@
 //
 // Every read stays inside the entry's own recordSize; the caller has made sure that
 // recordSize bytes are there (FileEntryFits).
+// The numbers are those of package/format.h; the names here are the ones installation uses.
 #pragma once
 
+#include "package/format.h"
 #include "platform/types.h"
 
 namespace lading {
 namespace file_entry {
 
-constexpr u32 kFixedSize = 46;
-constexpr u32 kRecordSizeAt = 0;
-constexpr u32 kFlagsAt = 8;
-constexpr u32 kDestinationKindAt = 16;
-constexpr u32 kVersionBlockSize = 20;
-constexpr u32 kFileTimesSize = 24;
+constexpr u32 kFixedSize = kFileEntryFixedSize;
+constexpr u32 kRecordSizeAt = kEntryRecordSizeAt;
+constexpr u32 kFlagsAt = kEntryFlagsAt;
+constexpr u32 kDestinationKindAt = kEntryDestinationKindAt;
+constexpr u32 kVersionBlockSize = lading::kVersionBlockSize;
+constexpr u32 kFileTimesSize = lading::kFileTimesSize;
 
-constexpr u32 CheckVersion = 0x00000002;
-constexpr u32 CheckLanguage = 0x00000004;
-constexpr u32 HasFileTimes = 0x00000008;
-constexpr u32 SourceResident = 0x00000100;
+constexpr u32 CheckVersion = lading::CheckVersion;
+constexpr u32 CheckLanguage = lading::CheckLanguage;
+constexpr u32 HasFileTimes = lading::HasFileTimes;
+constexpr u32 SourceResident = lading::SourceResident;
 
 // The strings of an entry by index.
 constexpr u32 kNameString = 0;

@@ -2,37 +2,39 @@
 // read is checked against the record it lies in: a field beyond the record reads as 0, and a
 // text whose offset is 0, lies outside the record or has no terminator inside it reads as
 // absent (null).
+// The numbers are those of package/format.h; the names here are the ones installation uses.
 #pragma once
 
+#include "package/format.h"
 #include "platform/types.h"
 
 namespace lading {
 namespace language_field {
 
-constexpr u32 kFlagsAt = 0x00;  // u16
-constexpr u32 kProductNameAt = 0x10;
-constexpr u32 kFolderKeyRootAt = 0x28;
-constexpr u32 kFolderKeyAt = 0x2c;
-constexpr u32 kFolderValueAt = 0x30;
-constexpr u32 kFolderIniFileAt = 0x38;
-constexpr u32 kFolderIniSectionAt = 0x3c;
-constexpr u32 kFolderIniKeyAt = 0x40;
+constexpr u32 kFlagsAt = kLanguageFlagsAt;  // u16
+constexpr u32 kProductNameAt = kProductNameOffsetAt;
+constexpr u32 kFolderKeyRootAt = lading::kFolderKeyRootAt;
+constexpr u32 kFolderKeyAt = kFolderKeyOffsetAt;
+constexpr u32 kFolderValueAt = kFolderValueOffsetAt;
+constexpr u32 kFolderIniFileAt = kFolderIniFileOffsetAt;
+constexpr u32 kFolderIniSectionAt = kFolderIniSectionOffsetAt;
+constexpr u32 kFolderIniKeyAt = kFolderIniKeyOffsetAt;
 
 // languageFlags bits.
-constexpr u16 FullSizeSpaceCheck = 0x0001;
-constexpr u16 RecordFolderInRegistry = 0x0004;
-constexpr u16 RecordFolderInIni = 0x0008;
-constexpr u16 ReuseUninstaller = 0x0010;
-constexpr u16 RegisterForRemoval = 0x0020;
+constexpr u16 FullSizeSpaceCheck = lading::FullSizeSpaceCheck;
+constexpr u16 RecordFolderInRegistry = lading::RecordFolderInRegistry;
+constexpr u16 RecordFolderInIni = lading::RecordFolderInIni;
+constexpr u16 ReuseUninstaller = lading::UninstallerOption;
+constexpr u16 RegisterForRemoval = lading::RegisterForRemoval;
 
 }  // namespace language_field
 
 namespace settings_field {
 
-constexpr u32 kFlagsAt = 0;
-constexpr u32 kRequiredFileAt = 108;
+constexpr u32 kFlagsAt = kSettingsFlagsAt;
+constexpr u32 kRequiredFileAt = kSettingsRequiredFileAt;
 
-constexpr u32 RemoveOtherLanguages = 0x1;
+constexpr u32 RemoveOtherLanguages = lading::RemoveOtherLanguages;
 
 }  // namespace settings_field
 
