@@ -8,25 +8,11 @@
 #   LADING_BIN   build/win32/bin: engine.exe, uninstaller.exe, silent_install.exe
 #   LADING_TOOL  the native lading program
 set -u
-: "${WINEPREFIX:?}" "${LADING_BIN:?}" "${LADING_TOOL:?}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-work=$(mktemp -d /tmp/lading_life_XXXXXX)
-copy=$work/prefix
-cleanup() {
-  [ -d "$copy" ] && WINEPREFIX=$copy wineserver -k >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-passed=0 failed=0
-check() {  # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
-}
-in_copy() { WINEPREFIX=$copy "$@"; }
+source "$(dirname "$0")/common.bash"
+e2e_start life
 key_exists() { in_copy wine reg query "$1" >/dev/null 2>&1; }
 temp_batches() { find "$copy/drive_c" -ipath '*temp*' -iname '*.bat' 2>/dev/null | wc -l; }
 
-cp -a "$WINEPREFIX" "$copy"
 mkdir -p "$work/src/docs/deep"
 echo "the program" > "$work/src/app.txt"
 head -c 50000 /dev/urandom > "$work/src/docs/deep/data.bin"
@@ -77,5 +63,4 @@ check "install folder removed" test ! -e "$folder"
 check "Uninstall key removed" sh -c "! WINEPREFIX='$copy' wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "product key removed" sh -c "! WINEPREFIX='$copy' wine reg query 'HKLM\\Software\\Lading Life' >/dev/null 2>&1"
 check "no batch file left in the temporary folder" test "$(temp_batches)" -eq "$batches_before"
-echo "install then uninstall: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+e2e_finish "install then uninstall"

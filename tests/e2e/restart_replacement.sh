@@ -9,27 +9,13 @@
 #   LADING_BIN   build/win32/bin: engine.exe, uninstaller.exe, silent_install.exe, file_locker.exe
 #   LADING_TOOL  the native lading program
 set -u
-: "${WINEPREFIX:?}" "${LADING_BIN:?}" "${LADING_TOOL:?}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-work=$(mktemp -d /tmp/lading_restart_XXXXXX)
-copy=$work/prefix
+source "$(dirname "$0")/common.bash"
 lockers=()
-cleanup() {
-  local pid
-  for pid in "${lockers[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -d "$copy" ] && WINEPREFIX=$copy wineserver -k >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-passed=0 failed=0
-check() {  # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
-}
+stop_lockers() { local pid; for pid in "${lockers[@]}"; do kill "$pid" 2>/dev/null; done; }
+e2e_cleanup_hooks+=(stop_lockers)
+e2e_start restart
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
-in_copy() { WINEPREFIX=$copy "$@"; }
 
-cp -a "$WINEPREFIX" "$copy"
 mkdir -p "$work/src"
 for version in winxp win98; do
   echo "new file for $version" > "$work/src/busy_$version.txt"
@@ -85,5 +71,4 @@ for version in winxp win98; do
   check "$version: after the restart the new file is in place" cmp -s "$work/src/busy_$version.txt" "$folder/busy.txt"
   check "$version: no work file is left" test ! -e "$folder/busy.\$\$A"
 done
-echo "restart replacement: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+e2e_finish "restart replacement"

@@ -22,19 +22,10 @@ namespace lading {
 namespace {
 
 using lading_test::EntrySpec;
+using lading_test::FileContents;
+using lading_test::PathExists;
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
 
-std::string Contents(const std::string& path) {
-  if (!Exists(path)) return "<none>";
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -128,10 +119,10 @@ TEST_F(DeferredFiles, CompletionPutsEachWorkFileInPlace) {
   EXPECT_EQ(gState.outcomeCode, 0);
   EXPECT_EQ(FileEntryStatus(Entry(0)), file_entry::StatusNew);
   EXPECT_EQ(FileEntryStatus(Entry(1)), file_entry::StatusReplaced);
-  EXPECT_EQ(Contents(Path("new.dll")), "NEW");
-  EXPECT_EQ(Contents(Path("old.dll")), "OLD");
-  EXPECT_FALSE(Exists(Path("new.$$A")));
-  EXPECT_FALSE(Exists(Path("old.$$A")));
+  EXPECT_EQ(FileContents(Path("new.dll")), "NEW");
+  EXPECT_EQ(FileContents(Path("old.dll")), "OLD");
+  EXPECT_FALSE(PathExists(Path("new.$$A")));
+  EXPECT_FALSE(PathExists(Path("old.$$A")));
   u32 attributes = 0;
   ASSERT_TRUE(ReadFileAttributes(Path("old.dll").c_str(), &attributes));
   EXPECT_TRUE(attributes & kAttributeReadOnly) << "ReadOnlyAfterInstall";
@@ -147,10 +138,10 @@ TEST_F(DeferredFiles, AfterAFailureTheWorkFilesAreDeletedAndTheDestinationsKept)
       FinishInstallation();
     else
       AbortInstallation();
-    EXPECT_FALSE(Exists(Path("new.$$A"))) << viaFinish;
-    EXPECT_FALSE(Exists(Path("old.$$A"))) << viaFinish;
-    EXPECT_FALSE(Exists(Path("new.dll"))) << viaFinish;
-    EXPECT_EQ(Contents(Path("old.dll")), "old") << viaFinish;
+    EXPECT_FALSE(PathExists(Path("new.$$A"))) << viaFinish;
+    EXPECT_FALSE(PathExists(Path("old.$$A"))) << viaFinish;
+    EXPECT_FALSE(PathExists(Path("new.dll"))) << viaFinish;
+    EXPECT_EQ(FileContents(Path("old.dll")), "old") << viaFinish;
     EXPECT_EQ(gState.outcomeCode, 18) << viaFinish;
     EXPECT_FALSE(gState.copyStarted) << viaFinish;
     EXPECT_EQ(DeferredWorkFileOf(Entry(0)), nullptr) << viaFinish;
@@ -174,8 +165,8 @@ TEST_F(DeferredFiles, AnySingleFailedCallEndsCleanlyOrWithOutcome22) {
         const File files[] = {{"new.dll", "new.$$A", "<none>", "NEW"},
                               {"old.dll", "old.$$A", "old", "OLD"}};
         for (const File& f : files) {
-          std::string at = Contents(t->Path(f.destination));
-          std::string work = Contents(t->Path(f.work));
+          std::string at = FileContents(t->Path(f.destination));
+          std::string work = FileContents(t->Path(f.work));
           bool waits = RestartRequestCount() > 0 && t->Path(f.work) == LastRestartSource();
           if (gState.outcomeCode == 0 && !waits) {
             EXPECT_EQ(at, f.fresh) << where << " " << f.destination;

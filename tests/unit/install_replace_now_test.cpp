@@ -19,18 +19,10 @@ namespace lading {
 namespace {
 
 using lading_test::EntrySpec;
+using lading_test::FileContents;
+using lading_test::PathExists;
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -113,8 +105,8 @@ TEST_F(ReplaceNowOnDisk, StatusFollowsWhatWasAtTheDestination) {
   for (const Case& c : cases) {
     Prepare(c.old, c.readOnly);
     EXPECT_EQ(Replace(), c.status) << c.what;
-    EXPECT_EQ(Contents(destination_), "new") << c.what;
-    EXPECT_FALSE(Exists(workFile_)) << c.what;
+    EXPECT_EQ(FileContents(destination_), "new") << c.what;
+    EXPECT_FALSE(PathExists(workFile_)) << c.what;
     EXPECT_EQ(IsReadOnly(destination_), c.readOnlyAfter) << c.what;
     EXPECT_EQ(RestartRequestCount(), 0u) << c.what;
   }
@@ -147,8 +139,8 @@ TEST_F(ReplaceNowOnDisk, UndeletableDestinationIsComparedThenReplacedAtRestart) 
     SetRestartAnswer(c.restartAccepted);
     FailCall(FaultSite::File, kDeleteCall, c.deleteError);
     EXPECT_EQ(Replace(), c.status) << c.what;
-    EXPECT_EQ(Contents(destination_), c.old) << c.what << ": the old file is untouched";
-    EXPECT_EQ(Exists(workFile_), c.workFileLeft) << c.what;
+    EXPECT_EQ(FileContents(destination_), c.old) << c.what << ": the old file is untouched";
+    EXPECT_EQ(PathExists(workFile_), c.workFileLeft) << c.what;
     EXPECT_EQ(gState.restartNeeded, c.restartNeeded) << c.what;
     EXPECT_STREQ(workBuffer_, workFile_.c_str()) << c.what;
     if (c.status != file_entry::StatusReplaced) {
@@ -166,8 +158,8 @@ TEST_F(ReplaceNowOnDisk, FailedRenameAfterDeletionFailsAndKeepsTheWorkFile) {
   Prepare("old", false);
   FailCall(FaultSite::File, kRenameCall, file_error::kSharingViolation);
   EXPECT_EQ(Replace(), file_entry::StatusFailed);
-  EXPECT_FALSE(Exists(destination_));
-  EXPECT_EQ(Contents(workFile_), "new");
+  EXPECT_FALSE(PathExists(destination_));
+  EXPECT_EQ(FileContents(workFile_), "new");
   EXPECT_STREQ(workBuffer_, "") << "the caller is told not to delete the work file";
 }
 
@@ -177,8 +169,8 @@ TEST_F(ReplaceNowOnDisk, FailedRenameWhereNothingWasDeletedLeavesTheWorkFileToTh
   Prepare("old", false);
   FailCall(FaultSite::File, kDeleteCall, file_error::kFileNotFound);
   EXPECT_EQ(Replace(), file_entry::StatusFailed);
-  EXPECT_EQ(Contents(destination_), "old");
-  EXPECT_EQ(Contents(workFile_), "new");
+  EXPECT_EQ(FileContents(destination_), "old");
+  EXPECT_EQ(FileContents(workFile_), "new");
   EXPECT_STREQ(workBuffer_, workFile_.c_str());
 }
 
@@ -208,8 +200,8 @@ TEST_F(ReplaceNowOnDisk, AnySingleFailedCallLosesNoFile) {
             std::string where = "read-only " + std::to_string(w->readOnly) + ", error " +
                                 std::to_string(w->error) + ", failed call " +
                                 std::to_string(failed);
-            std::string at = Exists(t->destination_) ? Contents(t->destination_) : "<none>";
-            std::string work = Exists(t->workFile_) ? Contents(t->workFile_) : "<none>";
+            std::string at = FileContents(t->destination_);
+            std::string work = FileContents(t->workFile_);
             if (status == file_entry::StatusReplaced) {
               EXPECT_EQ(at, "new") << where;
               EXPECT_EQ(work, "<none>") << where;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <string.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <string>
 #include <utility>
@@ -18,6 +22,20 @@
 #include "ui/text_table.h"
 
 namespace lading_test {
+
+inline bool PathExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The file's bytes, or "<none>" when there is no file.
+inline std::string FileContents(const std::string& path) {
+  if (!PathExists(path)) return "<none>";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 using lading::u16;
 using lading::u32;
