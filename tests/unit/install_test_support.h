@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_test_support.h"
 #include "install/deferred_work_files.h"
 #include "install/entry_fields.h"
 #include "install/file_entry.h"
@@ -22,20 +23,6 @@
 #include "ui/text_table.h"
 
 namespace lading_test {
-
-inline bool PathExists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-// The file's bytes, or "<none>" when there is no file.
-inline std::string FileContents(const std::string& path) {
-  if (!PathExists(path)) return "<none>";
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 using lading::u16;
 using lading::u32;

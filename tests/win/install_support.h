@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "../unit/file_test_support.h"
 #include "test_support.h"
 
 namespace lading_test {
@@ -17,17 +18,7 @@ inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-inline bool PathExists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-inline std::string ReadText(const std::string& path) {
-  if (!PathExists(path)) return "<none>";
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string ReadText(const std::string& path) { return FileContents(path); }
 
 inline bool WaitForPath(const std::string& path, DWORD timeoutMs) {
   for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
