@@ -55,10 +55,14 @@ void MakeDestinationFolder() {
   *last = 0;
   if (IsExistingFolder(path)) return;
   *last = '\\';
+  // Below the first missing level nothing can exist, so those levels are created without a
+  // look-up: looking up a missing name makes Wine read the whole folder, as does creating it.
+  bool missing = false;
   for (u32 at = FirstFolderLevel(path); path[at]; ++at) {
     if (path[at] != '\\') continue;
     path[at] = 0;
-    bool made = IsExistingFolder(path) || CreateFolder(path);
+    if (!missing) missing = !IsExistingFolder(path);
+    bool made = !missing || CreateFolder(path) || LastFileError() == file_error::kAlreadyExists;
     path[at] = '\\';
     if (!made) return;
   }
@@ -175,15 +179,20 @@ bool WriteWorkFile(u8* entry, u16 kind) {
   const char* caption = GetText(kFileCaptionSection, kFileCaptionIndex);
   if (caption && caption[0]) ShowCurrentFile(gState.workPath);
   MakeDestinationFolder();
-  if (!ChooseWorkFileName(gState.tempFilePath, gState.workPath, kWorkFileExtension, NameTaken)) {
-    gState.tempFilePath[0] = 0;
-    SetOutcome(kOutcomeCannotCreate, gState.workPath);
-    return false;
+  if (flags & ExternalFile) {
+    if (!ChooseWorkFileName(gState.tempFilePath, gState.workPath, kWorkFileExtension, NameTaken)) {
+      gState.tempFilePath[0] = 0;
+      SetOutcome(kOutcomeCannotCreate, gState.workPath);
+      return false;
+    }
+    return CopyExternalFile(name);
   }
-  if (flags & ExternalFile) return CopyExternalFile(name);
-  FileHandle output = CreateFileForWrite(gState.tempFilePath);
+  FileHandle output =
+      CreateWorkFile(gState.tempFilePath, gState.workPath, kWorkFileExtension, NameTaken);
   if (!IsValidFile(output)) {
-    SetOutcome(kOutcomeCannotCreate, gState.tempFilePath);
+    // Without a free name the destination is what the message can name.
+    SetOutcome(kOutcomeCannotCreate,
+               gState.tempFilePath[0] ? gState.tempFilePath : gState.workPath);
     gState.tempFilePath[0] = 0;  // nothing was created under the name
     return false;
   }

@@ -39,14 +39,19 @@ bool IsAccessDeniedError(u32 error) {
 void ReplaceNow(u8* entry, char* workFile) {
   const char* destination = gState.workPath;
   SetFileEntryStatus(entry, file_entry::StatusFailed);
+  // Most destinations are new. The rename never replaces anything, so trying it first
+  // settles that case in one call; looking a missing name up first would cost a read of the
+  // whole folder on file systems that match names without regard to case.
+  if (RenameFile(workFile, destination)) {
+    SetFileEntryStatus(entry, file_entry::StatusNew);
+    return;
+  }
   u32 attributes = 0;
   bool present = ReadFileAttributes(destination, &attributes);
   if (!present) {
     u32 error = LastFileError();
     if (error == file_error::kFileNotFound || error == file_error::kPathNotFound) {
-      // Nothing is there: the delete below would only fail the same way, and a lookup that
-      // misses costs a scan of the whole folder on case-insensitive file systems.
-      if (RenameFile(workFile, destination)) SetFileEntryStatus(entry, file_entry::StatusNew);
+      // Nothing is there, yet the rename failed: a delete would only fail the same way.
       return;
     }
   }

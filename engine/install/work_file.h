@@ -3,6 +3,7 @@
 // (".$$B", ".$$C", ...), so an existing file is never overwritten.
 #pragma once
 
+#include "platform/file.h"
 #include "platform/types.h"
 
 namespace lading {
@@ -13,5 +14,14 @@ typedef bool (*NameTakenTest)(const char* path);
 // False when the name does not fit or every letter up to 'Z' is taken.
 bool ChooseWorkFileName(char* workFile, const char* destination, const char* extension,
                         NameTakenTest taken);
+
+// Creates the work file for `destination` under the first free name and returns it open
+// for writing, its name in `workFile`. Creating only under a name that nobody has makes the
+// test and the creation one step, so nothing that appears under the name in between is
+// truncated. A creation that fails for another reason counts as a taken name when `taken`
+// finds something there; otherwise the call fails with the tried name in `workFile`. When no
+// name fits or every letter up to 'Z' is taken, `workFile` is left empty.
+FileHandle CreateWorkFile(char* workFile, const char* destination, const char* extension,
+                          NameTakenTest taken);
 
 }  // namespace lading

@@ -23,6 +23,9 @@ enum class WriteResult : u8 { Written = 0, Failed = 1, Short = 2 /* disk full */
 FileHandle OpenExistingFile(const char* path, OpenMode mode);
 // Creates or truncates; write access; no sharing.
 FileHandle CreateFileForWrite(const char* path);
+// Creates a file that must not exist yet (fails with kFileExists or kAlreadyExists when
+// something has the name); write access; no sharing.
+FileHandle CreateNewFile(const char* path);
 // True only when all `count` bytes were read.
 bool ReadExact(FileHandle file, void* buffer, u32 count);
 // Reads up to `count` bytes; returns the number read, or -1 on failure.
@@ -61,6 +64,7 @@ constexpr u32 kPathNotFound = 3;
 constexpr u32 kAccessDenied = 5;
 constexpr u32 kSharingViolation = 32;
 constexpr u32 kLockViolation = 33;
+constexpr u32 kFileExists = 80;
 constexpr u32 kAlreadyExists = 183;
 }  // namespace file_error
 

@@ -85,9 +85,10 @@ class ReplaceNowOnDisk : public lading_test::InstallStateFixture {
   char workBuffer_[260];
 };
 
-// File calls of ReplaceNow on a writable existing file: 1 attributes, 2 delete, 3 rename.
-constexpr u32 kDeleteCall = 2;
-constexpr u32 kRenameCall = 3;
+// File calls of ReplaceNow on a writable existing file: 1 rename (meets the old file),
+// 2 attributes, 3 delete, 4 rename.
+constexpr u32 kDeleteCall = 3;
+constexpr u32 kRenameCall = 4;
 
 TEST_F(ReplaceNowOnDisk, StatusFollowsWhatWasAtTheDestination) {
   struct Case {

@@ -72,6 +72,17 @@ FileHandle CreateFileForWrite(const char* path) {
   return FromDescriptor(fd);
 }
 
+FileHandle CreateNewFile(const char* path) {
+  if (InjectedFailure()) return InvalidFile();
+  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    NoteErrno();
+    // CreateFile's own answer for a name in use.
+    if (errno == EEXIST) gLastError = file_error::kFileExists;
+  }
+  return FromDescriptor(fd);
+}
+
 i32 ReadSome(FileHandle file, void* buffer, u32 count) {
   if (InjectedFailure() || !IsValidFile(file)) return -1;
   u32 total = 0;

@@ -34,6 +34,11 @@ FileHandle CreateFileForWrite(const char* path) {
   return CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+FileHandle CreateNewFile(const char* path) {
+  if (InjectedFailure()) return InvalidFile();
+  return CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 i32 ReadSome(FileHandle file, void* buffer, u32 count) {
   if (InjectedFailure()) return -1;
   DWORD got = 0;
