@@ -9,6 +9,7 @@
 #include "package/format.h"
 #include "project/names.h"
 #include "reader/setup_reader.h"
+#include "reader/stored_data.h"
 
 namespace lading::cli {
 namespace {
@@ -89,6 +90,31 @@ void PrintLanguage(const SetupImage& setup, size_t n, bool showTexts) {
     }
 }
 
+// Unpacks one file to `target` as its data comes; a file that turns out damaged is removed
+// again, so that what extract leaves behind is always whole.
+void ExtractFile(const SetupImage& setup, reader::PayloadReader& payload, const FileInfo& f,
+                 const fs::path& target) {
+  fs::create_directories(target.parent_path());
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  auto write = [&out](const uint8_t* data, size_t size) {
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  };
+  try {
+    // The uninstaller is the program image followed by its entry's stored data.
+    if (f.kind & UninstallerEntry) write(setup.uninstaller.data(), setup.uninstaller.size());
+    uint32_t checksum = reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size, write);
+    if (!(f.kind & UninstallerEntry) && checksum != f.checksum)
+      throw ReadError(f.strings[0] + ": checksum differs");
+    out.close();
+    if (!out) throw ReadError("cannot write " + target.u8string());
+  } catch (...) {
+    out.close();
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    throw;
+  }
+}
+
 }  // namespace
 
 int RunInspect(const ReadOptions& options) {
@@ -131,8 +157,9 @@ int RunVerify(const ReadOptions& options) {
         if (!HasStoredData(f) || !checked.insert({f.dataOffset, f.packedSize}).second) continue;
         ++files;
         try {
-          Bytes content = reader::UnpackStored(payload.Read(f.dataOffset, f.packedSize), f.size);
-          if (reader::Checksum(content) != f.checksum) throw ReadError("checksum differs");
+          uint32_t checksum = reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size,
+                                                   [](const uint8_t*, size_t) {});
+          if (checksum != f.checksum) throw ReadError("checksum differs");
         } catch (const ReadError& e) {
           std::fprintf(stderr, "lading: language %zu, %s: %s\n", n, f.strings[0].c_str(), e.what());
           ++problems;
@@ -172,13 +199,7 @@ int RunExtract(const ReadOptions& options) {
         continue;
       }
       if (!HasStoredData(f)) continue;
-      Bytes content = reader::UnpackStored(payload.Read(f.dataOffset, f.packedSize), f.size);
-      if (f.kind & UninstallerEntry) content.insert(content.begin(), setup.uninstaller.begin(), setup.uninstaller.end());
-      else if (reader::Checksum(content) != f.checksum) throw ReadError(f.strings[0] + ": checksum differs");
-      fs::create_directories(target.parent_path());
-      std::ofstream out(target, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-      if (!out) throw ReadError("cannot write " + target.u8string());
+      ExtractFile(setup, payload, f, target);
       ++written;
     }
     std::printf("%s: %u files extracted to %s\n", options.setupPath.c_str(), written, root.u8string().c_str());

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "package/format.h"
+#include "package/package.h"
 #include "writer/setup_file.h"
 
 namespace lading::reader {
@@ -85,7 +86,9 @@ Bytes Decode(const Bytes& data, RecordInfo* info) {
   if (data.size() <= kCompressedHeaderSize) throw ReadError("compressed record too short");
   info->unpackedSize = U32(data, kUnpackedSizeAt);
   info->method = data[kPackedMethodAt];
-  if (info->unpackedSize > (256u << 20)) throw ReadError("record announces " + std::to_string(info->unpackedSize) + " bytes");
+  // The engine refuses a record that announces more; the reader does not allocate it either.
+  if (info->unpackedSize > kMaxUnpackedRecordSize)
+    throw ReadError("record announces " + std::to_string(info->unpackedSize) + " bytes");
   return Inflate(data.data() + kPackedStreamAt, data.size() - kPackedStreamAt, info->unpackedSize, info->method);
 }
 
@@ -287,21 +290,6 @@ Bytes PayloadReader::Read(uint64_t offset, uint32_t count) {
     count -= take;
   }
   return out;
-}
-
-Bytes UnpackStored(const Bytes& stored, uint32_t expectedSize) {
-  if (stored.empty()) throw ReadError("no stored data");
-  if (stored.size() == 1) {
-    if (expectedSize != 0) throw ReadError("stored data is empty but the file has " + std::to_string(expectedSize) + " bytes");
-    return {};
-  }
-  return Inflate(stored.data() + 1, stored.size() - 1, expectedSize, stored[0]);
-}
-
-uint32_t Checksum(const Bytes& content) {
-  uint32_t v = 0;
-  for (uint8_t b : content) v = ((v << 1) | (v >> 31)) + b;
-  return v;
 }
 
 }  // namespace lading::reader

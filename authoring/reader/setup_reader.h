@@ -89,8 +89,5 @@ class PayloadReader {
   uint64_t total_ = 0;
 };
 
-// A file's stored data (method byte and stream) unpacked; `expectedSize` bounds the output.
-Bytes UnpackStored(const Bytes& stored, uint32_t expectedSize);
-uint32_t Checksum(const Bytes& content);
 
 }  // namespace lading::reader

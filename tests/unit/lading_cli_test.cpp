@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -166,11 +167,24 @@ TEST_F(LadingCli, DamagedSetupProgramsAreReportedNotFollowed) {
   Bytes hugeRecord = golden;
   hugeRecord[1020 + 6 + 4] = 0xFF;  // the settings record's length runs past the file
   hugeRecord[1020 + 6 + 7] = 0x7F;
+  // The entry of hello.txt holds its checksum and then its size, 5.
+  const uint8_t entryFields[] = {0x9F, 0x0C, 0x00, 0x00, 5, 0, 0, 0};
+  auto sizeField = std::search(golden.begin(), golden.end(), std::begin(entryFields),
+                               std::end(entryFields));
+  ASSERT_NE(sizeField, golden.end());
+  size_t sizeAt = static_cast<size_t>(sizeField - golden.begin()) + 4;
+  Bytes hugeSize = golden;  // a damaged size must not make the reader allocate 4 GB
+  hugeSize[sizeAt] = 0xF0;
+  hugeSize[sizeAt + 1] = hugeSize[sizeAt + 2] = hugeSize[sizeAt + 3] = 0xFF;
+  Bytes smallSize = golden;
+  smallSize[sizeAt] = 3;
   const Case cases[] = {
       {"truncated.exe", Bytes(golden.begin(), golden.end() - 3)},
       {"checksum.exe", badChecksum},
       {"huge_record.exe", hugeRecord},
       {"no_magic.exe", Bytes(golden.begin(), golden.begin() + 1500)},
+      {"huge_size.exe", hugeSize},
+      {"small_size.exe", smallSize},
   };
   for (const Case& c : cases) {
     WriteAll(dir_ / c.name, c.bytes);
@@ -178,6 +192,11 @@ TEST_F(LadingCli, DamagedSetupProgramsAreReportedNotFollowed) {
     EXPECT_NE(RunVerify(Read(c.name)), 0) << c.name;
     std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("lading: "), std::string::npos) << c.name;
+    // extract stops at the damaged file and leaves nothing half-made of it.
+    testing::internal::CaptureStderr();
+    EXPECT_NE(RunExtract(Read(c.name)), 0) << c.name;
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(dir_ / "extracted" / "hello.txt")) << c.name;
   }
 }
 
