@@ -1,4 +1,5 @@
 #include "builder/build_package.h"
+#include "builder/code_page_project.h"
 
 #include <algorithm>
 #include <atomic>
@@ -224,7 +225,15 @@ void CheckLengths(const Project& p) {
 
 writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildReport* report,
                              const BuildProgress& progress) {
-  CheckLengths(p);
+  // Every language's records in its own code page; the settings, which no language owns, in
+  // the first language's. Lengths count the bytes the engine will hold.
+  std::vector<Project> inLanguage;
+  for (size_t language = 0; language < p.languages.size(); ++language) {
+    inLanguage.push_back(InCodePageOf(p, language));
+    CheckLengths(inLanguage.back());
+  }
+  if (inLanguage.empty()) CheckLengths(p);
+  const Project& settingsProject = inLanguage.empty() ? p : inLanguage.front();
   if (p.includeUninstaller && inputs.uninstallerImage.empty())
     throw BuildError("the uninstaller program is missing (uninstall.enabled needs it)");
 
@@ -301,8 +310,8 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   }
 
   std::vector<Bytes> records;
-  records.push_back(writer::EncodeCompressedChunk(SettingsChunk, writer::EncodeSettings(SettingsFor(p)),
-                                                  writer::Method::Zlib));
+  records.push_back(writer::EncodeCompressedChunk(
+      SettingsChunk, writer::EncodeSettings(SettingsFor(settingsProject)), writer::Method::Zlib));
   if (p.includeUninstaller)
     records.push_back(writer::EncodeCompressedChunk(UninstallerChunk, inputs.uninstallerImage,
                                                     writer::Method::Zlib));
@@ -311,11 +320,12 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
                                           writer::EncodeSinglePage(p.singlePage->first, p.singlePage->second)));
 
   for (size_t language = 0; language < p.languages.size(); ++language) {
-    const LanguageSpec& lang = p.languages[language];
+    const Project& pl = inLanguage[language];
+    const LanguageSpec& lang = pl.languages[language];
     records.push_back(writer::EncodeCompressedChunk(
-        LanguageChunk, writer::EncodeLanguageRecord(LanguageRecordFor(p, lang)), writer::Method::Zlib));
+        LanguageChunk, writer::EncodeLanguageRecord(LanguageRecordFor(pl, lang)), writer::Method::Zlib));
     if (p.includeUninstaller)
-      records.push_back(writer::EncodeCompressedChunk(UninstallDataChunk, UninstallDataFor(p, lang),
+      records.push_back(writer::EncodeCompressedChunk(UninstallDataChunk, UninstallDataFor(pl, lang),
                                                       writer::Method::Zlib));
     std::vector<writer::FileEntry> entries;
     if (p.includeUninstaller) {
@@ -329,7 +339,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       u.strings[0] = kUninstallerName;
       entries.push_back(u);
     }
-    for (const FileSpec& f : p.files) {
+    for (const FileSpec& f : pl.files) {
       if (!InLanguage(f, static_cast<int>(language))) continue;
       writer::FileEntry e;
       e.flags = f.flags;

@@ -16,6 +16,7 @@ struct ReadOptions {
   std::string directory;
   int language = 0;
   bool showTexts = false;
+  uint32_t codePage = 1252;  // of the names and texts in the package
 };
 
 // Each returns the process exit code: 0 done, 1 the input is wrong or damaged.

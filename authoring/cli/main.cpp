@@ -27,17 +27,21 @@ int main(int argc, char** givenArgv) {
   buildCommand->add_flag("-q,--quiet", build.quiet, "no progress and no summary");
 
   lading::cli::ReadOptions read;
+  const char codePageHelp[] = "Windows code page of the package's names and texts (default 1252)";
   CLI::App* inspectCommand = app.add_subcommand("inspect", "list the records, languages and files");
   inspectCommand->add_option("setup", read.setupPath, "a setup program")->required();
   inspectCommand->add_flag("--texts", read.showTexts, "also list every text with its key");
+  inspectCommand->add_option("--code-page", read.codePage, codePageHelp);
 
   CLI::App* verifyCommand = app.add_subcommand("verify", "check every stored file and data file");
   verifyCommand->add_option("setup", read.setupPath, "a setup program")->required();
+  verifyCommand->add_option("--code-page", read.codePage, codePageHelp);
 
   CLI::App* extractCommand = app.add_subcommand("extract", "unpack the files without installing");
   extractCommand->add_option("setup", read.setupPath, "a setup program")->required();
   extractCommand->add_option("-d,--directory", read.directory, "where to put the files")->required();
   extractCommand->add_option("--language", read.language, "language number (default 0)");
+  extractCommand->add_option("--code-page", read.codePage, codePageHelp);
 
   CLI11_PARSE(app, argc, argv.data());
   if (buildCommand->parsed()) return lading::cli::RunBuild(build, argv[0]);

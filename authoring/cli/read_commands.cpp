@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "cli/commands.h"
 #include "package/format.h"
+#include "platform/code_page.h"
 #include "project/names.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
@@ -41,10 +43,24 @@ const char* RecordName(uint16_t id) {
   }
 }
 
-std::string EntryName(const FileInfo& f) {
-  if (f.kind & UninstallerEntry) return f.strings[0] + " (uninstaller)";
-  if (f.flags & FolderEntry) return f.strings[0] + "\\ (folder)";
-  return f.strings[0];
+// The package's bytes of code page `codePage` as UTF-8 for the terminal; bytes that are not
+// valid there are shown as \xNN.
+std::string Shown(const std::string& bytes, uint32_t codePage) {
+  if (std::optional<std::string> text = authoring::CodePageToUtf8(bytes, codePage)) return *text;
+  std::string shown;
+  for (unsigned char c : bytes) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+    shown += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(escaped);
+  }
+  return shown;
+}
+
+std::string EntryName(const FileInfo& f, uint32_t codePage) {
+  std::string name = Shown(f.strings[0], codePage);
+  if (f.kind & UninstallerEntry) return name + " (uninstaller)";
+  if (f.flags & FolderEntry) return name + "\\ (folder)";
+  return name;
 }
 
 bool HasStoredData(const FileInfo& f) {
@@ -56,12 +72,13 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-void PrintLanguage(const SetupImage& setup, size_t n, bool showTexts) {
+void PrintLanguage(const SetupImage& setup, size_t n, const ReadOptions& options) {
   const reader::LanguageInfo& lang = setup.languages[n];
   const Bytes& r = lang.record;
-  std::printf("\nlanguage %zu: %s\n", n, reader::RecordText(r, kLanguageNameOffsetAt).c_str());
-  std::printf("  product       %s\n", reader::RecordText(r, kProductNameOffsetAt).c_str());
-  std::printf("  folder        %s\n", reader::RecordText(r, kDefaultFolderOffsetAt).c_str());
+  uint32_t cp = options.codePage;
+  std::printf("\nlanguage %zu: %s\n", n, Shown(reader::RecordText(r, kLanguageNameOffsetAt), cp).c_str());
+  std::printf("  product       %s\n", Shown(reader::RecordText(r, kProductNameOffsetAt), cp).c_str());
+  std::printf("  folder        %s\n", Shown(reader::RecordText(r, kDefaultFolderOffsetAt), cp).c_str());
   std::string pages;
   for (uint32_t i = 0; i < kPageSequenceSize && kPageSequenceAt + i < r.size(); ++i) {
     uint8_t id = r[kPageSequenceAt + i];
@@ -75,16 +92,16 @@ void PrintLanguage(const SetupImage& setup, size_t n, bool showTexts) {
   std::printf("    %-40s %-14s %10s %10s %6s  %s\n", "name", "destination", "size", "stored", "ratio", "flags");
   for (const FileInfo& f : lang.files) {
     std::string ratio = f.size ? std::to_string(static_cast<int>(100.0 * f.packedSize / f.size + 0.5)) + "%" : "-";
-    std::printf("    %-40s %-14s %10u %10u %6s  %s\n", EntryName(f).c_str(),
+    std::printf("    %-40s %-14s %10u %10u %6s  %s\n", EntryName(f, cp).c_str(),
                 authoring::DestinationName(f.destinationKind).c_str(), f.size, f.packedSize,
                 HasStoredData(f) ? ratio.c_str() : "-",
                 authoring::DescribeFileFlags(f.flags, f.fileOptions).c_str());
   }
-  if (!showTexts) return;
+  if (!options.showTexts) return;
   std::printf("  texts\n");
   for (int s = 0; s < 13; ++s)
     for (int i = 0; i < reader::SectionSize(r, s); ++i) {
-      std::string text = reader::SectionText(r, s, i);
+      std::string text = Shown(reader::SectionText(r, s, i), cp);
       for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.replace(at, 2, "\\n");
       std::printf("    %d.%d = \"%s\"\n", s, i, text.c_str());
     }
@@ -104,7 +121,7 @@ void ExtractFile(const SetupImage& setup, reader::PayloadReader& payload, const 
     if (f.kind & UninstallerEntry) write(setup.uninstaller.data(), setup.uninstaller.size());
     uint32_t checksum = reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size, write);
     if (!(f.kind & UninstallerEntry) && checksum != f.checksum)
-      throw ReadError(f.strings[0] + ": checksum differs");
+      throw ReadError(target.filename().u8string() + ": checksum differs");
     out.close();
     if (!out) throw ReadError("cannot write " + target.u8string());
   } catch (...) {
@@ -137,7 +154,7 @@ int RunInspect(const ReadOptions& options) {
     if (setup.singlePage)
       std::printf("\nsingle page: %s, language %u\n", authoring::PageName(static_cast<uint8_t>(setup.singlePage->first)).c_str(),
                   setup.singlePage->second);
-    for (size_t n = 0; n < setup.languages.size(); ++n) PrintLanguage(setup, n, options.showTexts);
+    for (size_t n = 0; n < setup.languages.size(); ++n) PrintLanguage(setup, n, options);
   } catch (const ReadError& e) {
     return Fail(e.what());
   }
@@ -161,7 +178,8 @@ int RunVerify(const ReadOptions& options) {
                                                    [](const uint8_t*, size_t) {});
           if (checksum != f.checksum) throw ReadError("checksum differs");
         } catch (const ReadError& e) {
-          std::fprintf(stderr, "lading: language %zu, %s: %s\n", n, f.strings[0].c_str(), e.what());
+          std::fprintf(stderr, "lading: language %zu, %s: %s\n", n,
+                       Shown(f.strings[0], options.codePage).c_str(), e.what());
           ++problems;
         }
       }
@@ -186,12 +204,18 @@ int RunExtract(const ReadOptions& options) {
     for (const FileInfo& f : setup.languages[options.language].files) {
       // Files installed below the install folder keep their relative path; files for other
       // places (Windows, fonts, desktop, ...) go into a folder named after the place.
-      std::string name = f.strings[0];
+      // The package holds names in the code page of the language; the file system here
+      // takes UTF-8.
+      std::optional<std::string> converted = authoring::CodePageToUtf8(f.strings[0], options.codePage);
+      if (!converted)
+        throw ReadError("\"" + Shown(f.strings[0], options.codePage) + "\" is not a name in code page " +
+                        std::to_string(options.codePage) + " (see --code-page)");
+      std::string name = *converted;
       for (char& c : name)
         if (c == '\\') c = '/';
       fs::path relative = fs::u8path(name).lexically_normal();
       if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
-        throw ReadError("refusing to write \"" + f.strings[0] + "\" outside the target folder");
+        throw ReadError("refusing to write \"" + name + "\" outside the target folder");
       fs::path target = f.destinationKind == 0 ? root / relative
                                                : root / authoring::DestinationName(f.destinationKind) / relative.filename();
       if (f.flags & FolderEntry) {

@@ -41,6 +41,9 @@ struct FileSpec {
 struct LanguageSpec {
   std::string name;            // the language's own name (language page)
   uint16_t languageId = 0x0409;
+  // The Windows ANSI code page of this language's names and texts in the package; 0: the one
+  // Windows uses for `languageId`.
+  uint32_t codePage = 0;
   // Final texts by (section, index), built-in defaults with the project's overrides applied.
   std::map<std::pair<int, int>, std::string> texts;
   std::optional<std::string> productName;    // else the project's

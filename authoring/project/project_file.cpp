@@ -9,6 +9,7 @@
 #include <sstream>
 #include <set>
 
+#include "platform/code_page.h"
 #include "project/default_texts.h"
 #include "project/names.h"
 #include "project/source_pattern.h"
@@ -259,6 +260,12 @@ void ReadLanguages(Table& root, Project* p) {
     if (lang.texts.empty()) Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + base + "\" (english)");
     lang.name = t.String("name", base == "english" ? "English" : base);
     lang.languageId = static_cast<uint16_t>(t.Integer("id", 0x0409, 0, 0xFFFF));
+    if (t.Has("code_page")) {
+      lang.codePage = static_cast<uint32_t>(t.Integer("code_page", 0, 0, 65535));
+      if (!IsAnsiCodePage(lang.codePage))
+        Fail(t.Node("code_page"), t.KeyPath("code_page"),
+             "must be a Windows ANSI code page: 874, 932, 936, 949, 950 or 1250 to 1258");
+    }
     if (t.Has("product_name")) lang.productName = t.String("product_name");
     if (t.Has("folder")) lang.defaultFolder = t.String("folder");
     if (auto texts = t.SubTable("texts")) {

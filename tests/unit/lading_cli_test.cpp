@@ -9,6 +9,8 @@
 
 #include "cli/commands.h"
 #include "golden_package.h"
+#include "package/format.h"
+#include "reader/setup_reader.h"
 
 namespace lading::cli {
 namespace {
@@ -120,6 +122,9 @@ TEST_F(LadingCli, ErrorsLeaveNothingAtTheOutputPath) {
       {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\nflags = [\"check-version\"]\n",
        "no version resource"},
       {"[product\n", "bad TOML"},
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\n"
+       "name = \"\xD0\x9F\xD1\x80\xD0\xB8.exe\"\n",  // Cyrillic; English uses code page 1252
+       "name the code page cannot hold"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Build(c.toml), 1) << c.why;
@@ -130,6 +135,34 @@ TEST_F(LadingCli, ErrorsLeaveNothingAtTheOutputPath) {
   WriteAll(dir_ / "engine" / "engine.exe", Bytes(199995, 0));
   EXPECT_EQ(Build(kProject), 1);
   EXPECT_FALSE(fs::exists(dir_ / "out/setup.exe"));
+}
+
+// The engine reads names and texts as ANSI bytes: each language's records carry them in its
+// code page, and extract gives back UTF-8 names.
+TEST_F(LadingCli, NamesAndTextsTravelInTheLanguagesCodePage) {
+  fs::create_directories(dir_ / "out");
+  const std::string cafe = "Caf\xC3\xA9.txt";                                     // Café.txt
+  const std::string program = "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD0\xB0";  // Программа
+  WriteAll(dir_ / "project" / "files" / fs::u8path(cafe), Bytes{'c'});
+  ASSERT_EQ(Build("[product]\nname = \"Cafe\"\n[[language]]\nname = \"English\"\n"
+                  "[[language]]\nname = \"Russian\"\nid = 0x0419\nproduct_name = \"" + program + "\"\n"
+                  "[[files]]\nsource = \"files/" + cafe + "\"\nlanguages = [0]\n"),
+            0);
+  reader::SetupImage setup = reader::ReadSetup((dir_ / "out/setup.exe").string());
+  ASSERT_EQ(setup.languages.size(), 2u);
+  bool found = false;
+  for (const reader::FileInfo& f : setup.languages[0].files) found |= f.strings[0] == "Caf\xE9.txt";
+  EXPECT_TRUE(found) << "the name in code page 1252";
+  EXPECT_EQ(reader::RecordText(setup.languages[1].record, kProductNameOffsetAt),
+            "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0") << "the product name in code page 1251";
+  ASSERT_EQ(RunExtract(Read()), 0);
+  EXPECT_EQ(ReadAll(dir_ / "extracted" / fs::u8path(cafe)), Bytes{'c'});
+  ReadOptions russian = Read();
+  russian.codePage = 1251;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunInspect(russian), 0);
+  std::string listing = testing::internal::GetCapturedStdout();
+  EXPECT_NE(listing.find("product       " + program), std::string::npos) << listing;
 }
 
 TEST_F(LadingCli, SplitPackagesAreReadAcrossTheirDataFiles) {

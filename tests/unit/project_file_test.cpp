@@ -100,6 +100,8 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
       {"[product]\nname = \"X\"\n[install]\nfolder = 5\n", 4, "install.folder", "must be a text"},
       {"[product]\nname = = \"X\"\n", 2, "", ""},
       {"[install]\nfolder = \"x\"\n", 0, "product", "is required"},
+      {"[product]\nname = \"X\"\n[[language]]\ncode_page = 65001\n", 4, "language[0].code_page",
+       "ANSI code page"},
   };
   for (const Case& c : cases) {
     ProjectResult r = Read(c.toml);
