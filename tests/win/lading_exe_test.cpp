@@ -138,6 +138,32 @@ TEST_F(LadingExe, PathsOutsideAsciiAreFound) {
   EXPECT_NE(GetFileAttributesW((project + L"\\setup.exe").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A file name outside ASCII is written into the package in the language's code page (1252 for
+// English), so that the engine, which names files through the ANSI functions, installs it
+// under its real name; extract gives the same name back.
+TEST_F(LadingExe, NamesOutsideAsciiAreInstalledUnderTheirOwnName) {
+  std::wstring wideFolder(folder_.begin(), folder_.end());
+  std::wstring source = wideFolder + L"project\\files\\Caf\u00E9 \u20AC.txt";
+  HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, "cafe", 4, &written, nullptr);
+  CloseHandle(file);
+  std::string setup = folder_ + "accents.exe";
+  ASSERT_EQ(Lading(BuildArguments(folder_ + "project\\lading.toml", setup)), 0u);
+
+  std::string installed = folder_ + "installed";
+  CreateDirectoryA(installed.c_str(), nullptr);  // else the folder question would wait for a click
+  EXPECT_EQ(RunAndWait("\"" + ProgramFolder() + "silent_install.exe\" --folder \"" + installed + "\" \"" +
+                       setup + "\""),
+            0u);
+  std::wstring wideInstalled(installed.begin(), installed.end());
+  EXPECT_NE(GetFileAttributesW((wideInstalled + L"\\Caf\u00E9 \u20AC.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+
+  ASSERT_EQ(Lading("extract -d \"" + folder_ + "extracted\" \"" + setup + "\""), 0u);
+  EXPECT_NE(GetFileAttributesW((wideFolder + L"extracted\\Caf\u00E9 \u20AC.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 // The FILETIME is the one Windows keeps, to the 100 ns and past 2038.
 TEST_F(LadingExe, LastWriteTimesAreWindowsFileTimes) {
   std::string path = folder_ + "project\\files\\readme.txt";
