@@ -214,7 +214,9 @@ int RunExtract(const ReadOptions& options) {
       for (char& c : name)
         if (c == '\\') c = '/';
       fs::path relative = fs::u8path(name).lexically_normal();
-      if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+      // On Windows "C:name" has no root directory, yet joined to the target it names a file
+      // on drive C:, wherever the target is; any root at all is refused.
+      if (relative.empty() || relative.has_root_path() || *relative.begin() == "..")
         throw ReadError("refusing to write \"" + name + "\" outside the target folder");
       fs::path target = f.destinationKind == 0 ? root / relative
                                                : root / authoring::DestinationName(f.destinationKind) / relative.filename();

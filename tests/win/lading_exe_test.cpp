@@ -2,12 +2,14 @@
 // on a Windows file system, reads it back, and the engine runs what it built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "../unit/golden_package.h"
 #include "platform/file_time.h"
 #include "test_support.h"
 
@@ -162,6 +164,29 @@ TEST_F(LadingExe, NamesOutsideAsciiAreInstalledUnderTheirOwnName) {
 
   ASSERT_EQ(Lading("extract -d \"" + folder_ + "extracted\" \"" + setup + "\""), 0u);
   EXPECT_NE(GetFileAttributesW((wideFolder + L"extracted\\Caf\u00E9 \u20AC.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A damaged or hostile setup program cannot make extract write outside its folder, also not
+// through a drive-relative name ("C:name"), which Windows resolves on drive C: wherever the
+// target folder is.
+TEST_F(LadingExe, ExtractRefusesNamesThatLeaveTheTargetFolder) {
+  Bytes golden = lading_test::golden::Golden();
+  const std::string hello = "hello.txt";
+  auto name = std::search(golden.begin(), golden.end(), hello.begin(), hello.end());
+  ASSERT_NE(name, golden.end());
+  struct Case { const char* name; const char* escaped; };  // same length as "hello.txt"
+  const Case cases[] = {{"C:llo.txt", "llo.txt"}, {"..\\lo.txt", "lo.txt"}, {"\\ello.txt", "ello.txt"}};
+  for (const Case& c : cases) {
+    std::copy(c.name, c.name + hello.size(), name);
+    std::string setup = folder_ + "hostile.exe";
+    WriteBytes(setup, golden);
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, current);
+    EXPECT_EQ(Lading("extract -d \"" + folder_ + "out\\inner\" \"" + setup + "\""), 1u) << c.name;
+    for (const std::string& place : {std::string(current) + "\\", folder_ + "out\\", std::string("C:\\"),
+                                      folder_ + "out\\inner\\"})
+      EXPECT_FALSE(Exists(place + c.escaped)) << c.name << " written to " << place;
+  }
 }
 
 // The FILETIME is the one Windows keeps, to the 100 ns and past 2038.
