@@ -4,10 +4,10 @@
 // whose MoveFileExA does nothing.
 #include <windows.h>
 
+#include "install/rename_list.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "rename_list.h"
 #include "uninstall_run.h"
 
 namespace lading {
@@ -25,7 +25,7 @@ bool MarkLineForDeletion(const char* listPath, const char* shortPath) {
   bool marked = false;
   if (IsValidFile(file) && size != 0xFFFFFFFFu && size <= kMaxRenameListSize) {
     text = static_cast<char*>(Allocate(size ? size : 1));
-    marked = text && ReadExact(file, text, size) && MarkDeleteLine(text, size, shortPath) &&
+    marked = text && ReadExact(file, text, size) && MarkDeletionInRenameList(text, size, shortPath) &&
              SeekFile(file, 0) && WriteAll(file, text, size) == WriteResult::Written;
   }
   Release(text);

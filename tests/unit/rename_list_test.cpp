@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "install/rename_list.h"
 
@@ -21,12 +22,19 @@ TEST(MarkDeletionInRenameList, PatchesOnlyThePlaceholderOfThatPath) {
       // a text shorter than the entry
       {"xyz=C:", "C:\\A", false, "xyz=C:"},
       {"", "C:\\A", false, ""},
+      // Windows keeps names without regard to case, and so does the profile file
+      {"[Rename]\r\nXYZ=c:\\a\\b.dll\r\n", "C:\\A\\B.DLL", true, "[Rename]\r\nNUL=c:\\a\\b.dll\r\n"},
+      {"[Rename]\r\nNUL=C:\\A\\B.DLL\r\n", "C:\\A\\B.DLL", false, "[Rename]\r\nNUL=C:\\A\\B.DLL\r\n"},
+      {"xyz=C:\\A\\B.DL", "C:\\A\\B.DLL", false, "xyz=C:\\A\\B.DL"},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(MarkDeletionInRenameList(&text[0], static_cast<u32>(text.size()), c.path), c.found)
+    std::vector<char> bytes(text.begin(), text.end());
+    bytes.push_back('#');  // not part of the text: must not be matched or touched
+    EXPECT_EQ(MarkDeletionInRenameList(bytes.data(), static_cast<u32>(text.size()), c.path), c.found)
         << c.text;
-    EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(std::string(bytes.data(), text.size()), c.expected);
+    EXPECT_EQ(bytes.back(), '#');
   }
 }
 

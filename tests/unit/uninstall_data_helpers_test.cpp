@@ -11,7 +11,6 @@
 #include "command_line.h"
 #include "font_name.h"
 #include "record_paths.h"
-#include "rename_list.h"
 #include "self_delete_batch.h"
 #include "shared_count.h"
 
@@ -141,27 +140,6 @@ TEST(SelfDeleteBatch, TooSmallABufferGivesNothing) {
   EXPECT_EQ(ComposeSelfDeleteBatch(batch, text, full), 0u) << "no room for the terminator";
   EXPECT_EQ(text[full], '#') << "wrote past the capacity";
   EXPECT_EQ(ComposeSelfDeleteBatch(batch, text, full + 1), full);
-}
-
-TEST(RestartDeleteLine, RenamesThePlaceholderOfThatPathOnly) {
-  struct Case { const char* text; const char* path; bool found; const char* expected; };
-  const Case cases[] = {
-      {"[Rename]\r\nxyz=C:\\A\\OTHER.DLL\r\nxyz=C:\\A\\B.DLL\r\n", "C:\\A\\B.DLL", true,
-       "[Rename]\r\nxyz=C:\\A\\OTHER.DLL\r\nNUL=C:\\A\\B.DLL\r\n"},
-      {"[Rename]\r\nXYZ=c:\\a\\b.dll\r\n", "C:\\A\\B.DLL", true, "[Rename]\r\nNUL=c:\\a\\b.dll\r\n"},
-      {"[Rename]\r\nNUL=C:\\A\\B.DLL\r\n", "C:\\A\\B.DLL", false, "[Rename]\r\nNUL=C:\\A\\B.DLL\r\n"},
-      {"xyz=C:\\A\\B.DL", "C:\\A\\B.DLL", false, "xyz=C:\\A\\B.DL"},
-      {"xyz=C:\\A\\B.DLL", "C:\\A\\B.DLL", true, "NUL=C:\\A\\B.DLL"},
-      {"", "C:\\A\\B.DLL", false, ""},
-  };
-  for (const Case& c : cases) {
-    std::string text = c.text;
-    std::vector<char> bytes(text.begin(), text.end());
-    bytes.push_back('#');  // not part of the text: must not be matched or touched
-    EXPECT_EQ(MarkDeleteLine(bytes.data(), static_cast<u32>(text.size()), c.path), c.found) << c.text;
-    EXPECT_EQ(std::string(bytes.data(), text.size()), c.expected);
-    EXPECT_EQ(bytes.back(), '#');
-  }
 }
 
 // A TrueType file holding only what the name lookup reads: the offset table, `tables` table
