@@ -181,7 +181,15 @@ writer::Bytes UninstallDataFor(const Project& p, const LanguageSpec& lang) {
   writer::UninstallLanguageData data;
   for (const auto& [root, key] : p.removeKeysOnUninstall) data.keys.push_back({root, key});
   const std::string& product = lang.productName.value_or(p.productName);
-  data.texts = writer::EnglishUninstallerTexts(product);
+  writer::UninstallerTexts texts = writer::EnglishUninstallerTexts(product);
+  const std::pair<const char*, std::string*> named[] = {
+      {"caption", &texts.caption}, {"question", &texts.question}, {"done", &texts.done},
+      {"restart", &texts.restart}, {"damaged", &texts.damaged}};
+  for (const auto& [name, text] : named) {
+    auto given = lang.uninstallerTexts.find(name);
+    if (given != lang.uninstallerTexts.end()) *text = given->second;
+  }
+  data.texts = texts;
   if (p.registerUninstall) data.uninstallKeyName = product;
   try {
     return writer::EncodeUninstallLanguageData(data);

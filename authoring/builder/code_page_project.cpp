@@ -35,6 +35,7 @@ void ConvertLanguage(LanguageSpec& lang, const Converter& convert) {
   convert(lang.productName, "product_name" + of);
   convert(lang.defaultFolder, "folder" + of);
   convert(lang.name, "the name of language");
+  for (auto& [name, text] : lang.uninstallerTexts) convert(text, "uninstaller_texts." + name + of);
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ struct LanguageSpec {
   std::map<std::pair<int, int>, std::string> texts;
   std::optional<std::string> productName;    // else the project's
   std::optional<std::string> defaultFolder;  // else the project's
+  // The uninstaller's texts that replace its English ones, by name (caption, question, done,
+  // restart, damaged), product names already filled in.
+  std::map<std::string, std::string> uninstallerTexts;
 };
 
 struct Project {

@@ -283,6 +283,11 @@ void ReadLanguages(Table& root, Project* p) {
         lang.texts[{section, index}] = v.as_string()->get();
       }
     }
+    if (auto texts = t.SubTable("uninstaller_texts")) {
+      for (const char* name : {"caption", "question", "done", "restart", "damaged"})
+        if (texts->Has(name)) lang.uninstallerTexts[name] = texts->String(name);
+      texts->RejectUnknownKeys();
+    }
     t.RejectUnknownKeys();
     p->languages.push_back(lang);
   }
@@ -443,6 +448,11 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path) 
     TextTable folder{{{0, 0}, lang.defaultFolder.value_or(project.defaultFolder)}};
     SubstituteProductNames(&folder, product, project.productVersion);
     lang.defaultFolder = folder.begin()->second;
+    for (auto& [name, text] : lang.uninstallerTexts) {
+      TextTable one{{{0, 0}, text}};
+      SubstituteProductNames(&one, product, project.productVersion);
+      text = one.begin()->second;
+    }
   }
   return project;
 }

@@ -146,6 +146,7 @@ TEST_F(LadingCli, NamesAndTextsTravelInTheLanguagesCodePage) {
   WriteAll(dir_ / "project" / "files" / fs::u8path(cafe), Bytes{'c'});
   ASSERT_EQ(Build("[product]\nname = \"Cafe\"\n[[language]]\nname = \"English\"\n"
                   "[[language]]\nname = \"Russian\"\nid = 0x0419\nproduct_name = \"" + program + "\"\n"
+                  "uninstaller_texts = { question = \"\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB8\xD1\x82\xD1\x8C {product}?\" }\n"
                   "[[files]]\nsource = \"files/" + cafe + "\"\nlanguages = [0]\n"),
             0);
   reader::SetupImage setup = reader::ReadSetup((dir_ / "out/setup.exe").string());
@@ -155,6 +156,15 @@ TEST_F(LadingCli, NamesAndTextsTravelInTheLanguagesCodePage) {
   EXPECT_TRUE(found) << "the name in code page 1252";
   EXPECT_EQ(reader::RecordText(setup.languages[1].record, kProductNameOffsetAt),
             "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0") << "the product name in code page 1251";
+  // The uninstaller asks in each language: English by default, the project's text otherwise.
+  auto holds = [](const Bytes& b, const std::string& text) {
+    Bytes wanted(text.begin(), text.end());
+    return std::search(b.begin(), b.end(), wanted.begin(), wanted.end()) != b.end();
+  };
+  EXPECT_TRUE(holds(setup.languages[0].uninstallData, "Do you want to remove Cafe"));
+  EXPECT_TRUE(holds(setup.languages[1].uninstallData,
+                    "\xD3\xE4\xE0\xEB\xE8\xF2\xFC \xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0?"))
+      << "Удалить Программа? in code page 1251";
   ASSERT_EQ(RunExtract(Read()), 0);
   EXPECT_EQ(ReadAll(dir_ / "extracted" / fs::u8path(cafe)), Bytes{'c'});
   ReadOptions russian = Read();

@@ -102,6 +102,8 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
       {"[install]\nfolder = \"x\"\n", 0, "product", "is required"},
       {"[product]\nname = \"X\"\n[[language]]\ncode_page = 65001\n", 4, "language[0].code_page",
        "ANSI code page"},
+      {"[product]\nname = \"X\"\n[[language]]\nuninstaller_texts = { qestion = \"?\" }\n", 4,
+       "language[0].uninstaller_texts.qestion", "unknown key"},
   };
   for (const Case& c : cases) {
     ProjectResult r = Read(c.toml);
