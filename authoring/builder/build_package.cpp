@@ -1,5 +1,6 @@
 #include "builder/build_package.h"
 #include "builder/code_page_project.h"
+#include "builder/destination_check.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using writer::Bytes;
 
-constexpr char kUninstallerName[] = "uninstall.exe";
 
 Bytes ReadWholeFile(const std::string& path, int line) {
   // One read of the known size: a stream iterator would take a call per byte.
@@ -239,6 +239,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   for (size_t language = 0; language < p.languages.size(); ++language) {
     inLanguage.push_back(InCodePageOf(p, language));
     CheckLengths(inLanguage.back());
+    CheckDistinctDestinations(inLanguage.back(), language);
   }
   if (inLanguage.empty()) CheckLengths(p);
   const Project& settingsProject = inLanguage.empty() ? p : inLanguage.front();

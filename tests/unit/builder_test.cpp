@@ -72,5 +72,39 @@ TEST_F(BuilderTest, OutputIsDeterministic) {
   EXPECT_EQ(first.setup, second.setup);
 }
 
+// Two files that the engine would put at one place for one Windows version overwrite each
+// other during installation; the builder refuses them, naming both lines.
+TEST_F(BuilderTest, FilesThatWouldOverwriteEachOtherAreRefused) {
+  const std::string head = "[product]\nname = \"Twice\"\n";  // the files start on line 3
+  struct Case { std::string files; int line; const char* what; };  // line 0: no error
+  const Case cases[] = {
+      {"[[files]]\nsource = \"files/a.txt\"\n[[files]]\nsource = \"files/b.txt\"\nname = \"A.TXT\"\n", 5,
+       "line 3"},
+      // install-flat keeps the base name only: sub\a.txt lands in the install folder itself
+      {"[[files]]\nsource = \"files/a.txt\"\n[[files]]\nsource = \"files/a.txt\"\n"
+       "destination = \"install-flat\"\nfolder = \"sub\"\n", 5, "line 3"},
+      {"[[files]]\nsource = \"files/a.txt\"\nname = \"uninstall.exe\"\n", 3, "the uninstaller"},
+      // apart: other folder, other Windows versions, other languages, other destination kind
+      {"[[files]]\nsource = \"files/a.txt\"\n[[files]]\nsource = \"files/a.txt\"\nfolder = \"sub\"\n", 0, ""},
+      {"[[files]]\nsource = \"files/a.txt\"\nplatforms = [\"win95\", \"win98\"]\n[[files]]\n"
+       "source = \"files/b.txt\"\nname = \"a.txt\"\nplatforms = [\"winxp\"]\n", 0, ""},
+      {"[[language]]\n[[language]]\nname = \"Other\"\n[[files]]\nsource = \"files/a.txt\"\nlanguages = [0]\n"
+       "[[files]]\nsource = \"files/b.txt\"\nname = \"a.txt\"\nlanguages = [1]\n", 0, ""},
+      {"[[files]]\nsource = \"files/a.txt\"\n[[files]]\nsource = \"files/a.txt\"\ndestination = \"windows\"\n", 0,
+       ""},
+  };
+  for (const Case& c : cases) {
+    Project p = Read(head + c.files);
+    try {
+      lading::authoring::BuildSetup(p, Inputs(), nullptr);
+      EXPECT_EQ(c.line, 0) << c.files << ": built";
+    } catch (const lading::authoring::BuildError& e) {
+      EXPECT_EQ(e.line, c.line) << c.files << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+      EXPECT_NE(c.line, 0) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lading_test
