@@ -109,8 +109,9 @@ uint32_t UnpackStored(PayloadReader& payload, uint64_t offset, uint32_t packedSi
   uint64_t produced = 0;
   uint32_t checksum = 0;
   for (bool ended = false; !ended;) {
-    if (decoder->InputLeft() == 0) {
-      if (left == 0) throw ReadError("the stored data ends inside its stream");
+    // With its input used up a decoder may still hold output (a match it had no room for), so
+    // the end of the input is only an error once the decoder cannot go on without more.
+    if (decoder->InputLeft() == 0 && left > 0) {
       uint32_t n = left < kBlock ? left : kBlock;
       input = payload.Read(at, n);
       at += n;
@@ -122,7 +123,8 @@ uint32_t UnpackStored(PayloadReader& payload, uint64_t offset, uint32_t packedSi
     ended = decoder->Step();
     uint32_t made = kBlock - decoder->OutputLeft();
     if (!ended && made == 0 && decoder->InputLeft() == inBefore)
-      throw ReadError("the stored data's stream makes no progress");
+      throw ReadError(left == 0 && inBefore == 0 ? "the stored data ends inside its stream"
+                                                 : "the stored data's stream makes no progress");
     produced += made;
     if (produced > expectedSize)
       throw ReadError("stored data unpacks to more than the file's " + std::to_string(expectedSize) + " bytes");
