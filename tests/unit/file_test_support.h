@@ -1,4 +1,5 @@
-// Whole-file helpers shared by the native and the Wine tests: presence and contents of a file.
+// Whole-file helpers shared by the native and the Wine tests: presence, contents and writing
+// of a file.
 #pragma once
 
 #ifdef _WIN32
@@ -21,6 +22,10 @@ inline bool PathExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 #endif
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 // The file's bytes, or "<none>" when there is no file.

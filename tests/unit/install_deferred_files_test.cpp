@@ -24,12 +24,7 @@ namespace {
 using lading_test::EntrySpec;
 using lading_test::FileContents;
 using lading_test::PathExists;
-
-
-
-void Write(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using lading_test::WriteText;
 
 TEST(DeferredWorkFileNumbers, EachEntryFindsItsOwnPathAndNoForeignNumberNamesOne) {
   lading::InstallState saved = gState;
@@ -101,9 +96,9 @@ class DeferredFiles : public lading_test::InstallStateFixture {
       chmod(Path(name).c_str(), 0644);
       unlink(Path(name).c_str());
     }
-    Write(Path("old.dll"), "old");
-    Write(Path("new.$$A"), "NEW");
-    Write(Path("old.$$A"), "OLD");
+    WriteText(Path("old.dll"), "old");
+    WriteText(Path("new.$$A"), "NEW");
+    WriteText(Path("old.$$A"), "OLD");
     for (u32 i = 0; i < 2; ++i) SetFileEntryStatus(Entry(i), file_entry::StatusDeferred);
     ASSERT_TRUE(AttachDeferredWorkFile(Entry(0), Path("new.$$A").c_str()));
     ASSERT_TRUE(AttachDeferredWorkFile(Entry(1), Path("old.$$A").c_str()));

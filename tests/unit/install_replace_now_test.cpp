@@ -21,12 +21,7 @@ namespace {
 using lading_test::EntrySpec;
 using lading_test::FileContents;
 using lading_test::PathExists;
-
-
-
-void Write(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using lading_test::WriteText;
 
 bool IsReadOnly(const std::string& path) {
   u32 a = 0;
@@ -63,10 +58,10 @@ class ReplaceNowOnDisk : public lading_test::InstallStateFixture {
   void Prepare(const char* oldContents, bool readOnly, const std::string& newContents = "new") {
     Clean();
     if (oldContents) {
-      Write(destination_, oldContents);
+      WriteText(destination_, oldContents);
       if (readOnly) WriteFileAttributes(destination_.c_str(), kAttributeReadOnly);
     }
-    Write(workFile_, newContents);
+    WriteText(workFile_, newContents);
     EntrySpec shape;
     shape.name = "app.dll";
     shape.size = static_cast<u32>(newContents.size());

@@ -17,16 +17,13 @@ namespace lading {
 namespace {
 
 using lading_test::EntrySpec;
+using lading_test::WriteText;
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-void Write(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 std::string U16(u32 v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
@@ -132,7 +129,7 @@ class UninstallLog : public lading_test::InstallStateFixture {
 };
 
 TEST_F(UninstallLog, FirstInstallationOverwritesThePlaceholderAndEndsWithOneEndRecord) {
-  Write(uninstaller_, image_ + "PLACEHLD");
+  WriteText(uninstaller_, image_ + "PLACEHLD");
   FinishInstallation();
   EXPECT_EQ(Contents(uninstaller_), image_ + Group() + EndRecord());
   EXPECT_FALSE(gState.copyStarted);
@@ -140,7 +137,7 @@ TEST_F(UninstallLog, FirstInstallationOverwritesThePlaceholderAndEndsWithOneEndR
 }
 
 TEST_F(UninstallLog, ReusedUninstallerGainsASecondGroupAndStillOneEndRecord) {
-  Write(uninstaller_, image_ + "PLACEHLD");
+  WriteText(uninstaller_, image_ + "PLACEHLD");
   FinishInstallation();
   gState.copyStarted = true;
   FinishInstallation();
@@ -154,7 +151,7 @@ TEST_F(UninstallLog, NothingIsWrittenAfterAFailureOrWithoutRoomForTheHeader) {
       {"a file shorter than a header", 0, "MZ"},
   };
   for (const Case& c : cases) {
-    Write(uninstaller_, c.file);
+    WriteText(uninstaller_, c.file);
     gState.outcomeCode = c.outcome;
     gState.copyStarted = true;
     FinishInstallation();

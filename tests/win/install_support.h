@@ -14,10 +14,6 @@
 
 namespace lading_test {
 
-inline void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 inline std::string ReadText(const std::string& path) { return FileContents(path); }
 
 inline bool WaitForPath(const std::string& path, DWORD timeoutMs) {
