@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "writer/chunks.h"
 #include "writer/language_record.h"
 #include "writer/settings_record.h"

@@ -6,7 +6,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 
 namespace lading_bench {
 namespace {

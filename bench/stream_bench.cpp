@@ -20,7 +20,7 @@
 #include "engine_extraction.h"
 #include "paired_timing.h"
 #include "plain_inflate.h"
-#include "startup/name_hash.h"
+#include "core/name_hash.h"
 
 namespace {
 

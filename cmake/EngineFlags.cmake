@@ -12,7 +12,7 @@ endif()
 
 function(lading_engine_code target)
   target_compile_options(${target} PRIVATE ${LADING_ENGINE_CXX_FLAGS})
-  target_include_directories(${target} PUBLIC ${LADING_ROOT}/engine)
+  target_include_directories(${target} PUBLIC ${LADING_ROOT}/engine ${LADING_ROOT})
 endfunction()
 
 # A Win32 GUI program built like the engine: no CRT, custom entry, Windows 95 subsystem version.

@@ -4,7 +4,7 @@
 // whose MoveFileExA does nothing.
 #include <windows.h>
 
-#include "install/rename_list.h"
+#include "install/replacement/rename_list.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/text.h"

@@ -64,7 +64,7 @@
 // texts section; without any, the uninstaller's own English texts.
 #pragma once
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "platform/types.h"
 
 namespace lading {

@@ -14,7 +14,7 @@
 #include <tuple>
 
 #include "builder/version_resource.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "platform/file_time.h"
 #include "platform/platform.h"
 #include "writer/chunks.h"
@@ -139,7 +139,7 @@ writer::SetupSettings SettingsFor(const Project& p) {
   return s;
 }
 
-writer::LanguageRecord LanguageRecordFor(const Project& p, const LanguageSpec& lang) {
+writer::LanguageRecord LanguageRecordFor(const Project& p, const ProjectLanguage& lang) {
   writer::LanguageRecord r;
   bool uninstaller = p.includeUninstaller;
   if (p.checkSpaceAtFullSize) r.languageFlags |= FullSizeSpaceCheck;
@@ -177,7 +177,7 @@ writer::LanguageRecord LanguageRecordFor(const Project& p, const LanguageSpec& l
 
 // What the uninstaller needs besides the installation's own log: the keys to remove, its texts
 // and the name of the product's Uninstall key.
-writer::Bytes UninstallDataFor(const Project& p, const LanguageSpec& lang) {
+writer::Bytes UninstallDataFor(const Project& p, const ProjectLanguage& lang) {
   writer::UninstallLanguageData data;
   for (const auto& [root, key] : p.removeKeysOnUninstall) data.keys.push_back({root, key});
   const std::string& product = lang.productName.value_or(p.productName);
@@ -198,7 +198,7 @@ writer::Bytes UninstallDataFor(const Project& p, const LanguageSpec& lang) {
   }
 }
 
-bool InLanguage(const FileSpec& f, int language) {
+bool InLanguage(const ProjectFile& f, int language) {
   return f.languages.empty() ||
          std::find(f.languages.begin(), f.languages.end(), language) != f.languages.end();
 }
@@ -217,13 +217,13 @@ void CheckLengths(const Project& p) {
   if (p.folderRegistry) check(p.folderRegistry->key, kPath, "install.folder_registry.key", 0);
   if (p.installedKey) check(p.installedKey->key, kPath, "install.installed_key.key", 0);
   if (p.folderIni) check(p.folderIni->file, kPath, "install.folder_ini.file", 0);
-  for (const LanguageSpec& lang : p.languages) {
+  for (const ProjectLanguage& lang : p.languages) {
     if (lang.defaultFolder) check(*lang.defaultFolder, kPath, "language folder", 0);
     for (const auto& [key, text] : lang.texts)
       check(text, key.first == 7 ? kMessage : kText,
             "text " + std::to_string(key.first) + "." + std::to_string(key.second) + " of " + lang.name, 0);
   }
-  for (const FileSpec& f : p.files) {
+  for (const ProjectFile& f : p.files) {
     check(f.packageName, kPath, "the installed name " + f.packageName, f.line);
     check(f.customFolder, kPath, "custom_folder", f.line);
   }
@@ -249,7 +249,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   // Distinct sources, in the order the project names them.
   std::vector<PackedFile> packed;
   std::map<std::string, size_t> packedIndex;
-  for (const FileSpec& f : p.files) {
+  for (const ProjectFile& f : p.files) {
     if (f.folderEntry || (f.flags & ExternalFile)) continue;
     auto [it, added] = packedIndex.emplace(f.sourcePath, packed.size());
     if (added) {
@@ -330,7 +330,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
 
   for (size_t language = 0; language < p.languages.size(); ++language) {
     const Project& pl = inLanguage[language];
-    const LanguageSpec& lang = pl.languages[language];
+    const ProjectLanguage& lang = pl.languages[language];
     records.push_back(writer::EncodeCompressedChunk(
         LanguageChunk, writer::EncodeLanguageRecord(LanguageRecordFor(pl, lang)), writer::Method::Zlib));
     if (p.includeUninstaller)
@@ -348,7 +348,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       u.strings[0] = kUninstallerName;
       entries.push_back(u);
     }
-    for (const FileSpec& f : pl.files) {
+    for (const ProjectFile& f : pl.files) {
       if (!InLanguage(f, static_cast<int>(language))) continue;
       writer::FileEntry e;
       e.flags = f.flags;

@@ -28,7 +28,7 @@ class Converter {
   uint32_t codePage_;
 };
 
-void ConvertLanguage(LanguageSpec& lang, const Converter& convert) {
+void ConvertLanguage(ProjectLanguage& lang, const Converter& convert) {
   std::string of = " of language " + lang.name;
   for (auto& [key, text] : lang.texts)
     convert(text, "text " + std::to_string(key.first) + "." + std::to_string(key.second) + of);
@@ -40,7 +40,7 @@ void ConvertLanguage(LanguageSpec& lang, const Converter& convert) {
 
 }  // namespace
 
-uint32_t CodePageOf(const LanguageSpec& language) {
+uint32_t CodePageOf(const ProjectLanguage& language) {
   return language.codePage ? language.codePage : DefaultCodePage(language.languageId);
 }
 
@@ -65,7 +65,7 @@ Project InCodePageOf(const Project& original, size_t language) {
   }
   for (auto& [root, key] : p.removeKeysOnUninstall) convert(key, "uninstall key");
   ConvertLanguage(p.languages[language], convert);
-  for (FileSpec& f : p.files) {
+  for (ProjectFile& f : p.files) {
     // A file of other languages only is not in this language's table.
     if (!f.languages.empty() &&
         std::find(f.languages.begin(), f.languages.end(), static_cast<int>(language)) == f.languages.end())

@@ -11,7 +11,7 @@
 namespace lading::authoring {
 
 // The code page of a language: its `code_page`, else the one Windows uses for its id.
-uint32_t CodePageOf(const LanguageSpec& language);
+uint32_t CodePageOf(const ProjectLanguage& language);
 
 // `p` as the records of language number `language` carry it: the project's texts, the files'
 // names and that language's texts in its code page (the other languages stay as they are);

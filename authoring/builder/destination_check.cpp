@@ -5,7 +5,7 @@
 #include <string>
 
 #include "builder/build_package.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace lading::authoring {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // unknown kind are the install folder; kind 8 is its custom folder) and the name below it
 // (the whole relative path for kinds 0, 9 and 10, else the base name). Windows compares names
 // without regard to case.
-std::string DestinationKey(const FileSpec& f) {
+std::string DestinationKey(const ProjectFile& f) {
   uint32_t kind = f.destinationKind;
   bool relativePath = kind == 0 || kind == 9 || kind == 10;
   std::string folder;
@@ -35,7 +35,7 @@ std::string DestinationKey(const FileSpec& f) {
   return key;
 }
 
-bool InLanguage(const FileSpec& f, size_t language) {
+bool InLanguage(const ProjectFile& f, size_t language) {
   return f.languages.empty() ||
          std::find(f.languages.begin(), f.languages.end(), static_cast<int>(language)) != f.languages.end();
 }
@@ -43,18 +43,18 @@ bool InLanguage(const FileSpec& f, size_t language) {
 }  // namespace
 
 void CheckDistinctDestinations(const Project& p, size_t language) {
-  std::multimap<std::string, const FileSpec*> seen;
-  FileSpec uninstaller;
+  std::multimap<std::string, const ProjectFile*> seen;
+  ProjectFile uninstaller;
   uninstaller.packageName = kUninstallerName;
   uninstaller.destinationKind = 4;
   uninstaller.flags = PlatformBits;
   if (p.includeUninstaller) seen.emplace(DestinationKey(uninstaller), &uninstaller);
-  for (const FileSpec& f : p.files) {
+  for (const ProjectFile& f : p.files) {
     if (f.folderEntry || !InLanguage(f, language)) continue;
     std::string key = DestinationKey(f);
     auto [first, last] = seen.equal_range(key);
     for (auto it = first; it != last; ++it) {
-      const FileSpec& earlier = *it->second;
+      const ProjectFile& earlier = *it->second;
       if (!(earlier.flags & f.flags & PlatformBits)) continue;  // for different Windows versions
       std::string other = &earlier == &uninstaller ? "the uninstaller"
                                                    : "the file of line " + std::to_string(earlier.line);

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "cli/commands.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "platform/code_page.h"
 #include "project/names.h"
 #include "reader/setup_reader.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "project/project.h"
 
 namespace lading::authoring {

@@ -24,7 +24,7 @@ struct IniPlace {
   std::string file, section, key;
 };
 
-struct FileSpec {
+struct ProjectFile {
   std::string sourcePath;      // absolute path on the build machine
   std::string packageName;     // string 0: name or path relative to the destination base
   uint32_t destinationKind = 0;
@@ -38,7 +38,7 @@ struct FileSpec {
   int line = 0;                // where it was declared, for messages
 };
 
-struct LanguageSpec {
+struct ProjectLanguage {
   std::string name;            // the language's own name (language page)
   uint16_t languageId = 0x0409;
   // The Windows ANSI code page of this language's names and texts in the package; 0: the one
@@ -80,8 +80,8 @@ struct Project {
   std::vector<std::pair<uint32_t, std::string>> removeKeysOnUninstall;
   Compression compression = Compression::Zlib;
   uint64_t dataFileSize = 0;   // 0: the whole payload in setup.exe
-  std::vector<LanguageSpec> languages;
-  std::vector<FileSpec> files;
+  std::vector<ProjectLanguage> languages;
+  std::vector<ProjectFile> files;
 };
 
 // A problem in a project file: where it is and what is wrong.

@@ -242,7 +242,7 @@ void ReadOutput(Table& root, Project* p) {
 void ReadLanguages(Table& root, Project* p) {
   const toml::node* n = root.Node("language");
   if (!n) {
-    LanguageSpec english;
+    ProjectLanguage english;
     english.name = "English";
     english.texts = DefaultTexts("english");
     p->languages.push_back(english);
@@ -254,7 +254,7 @@ void ReadLanguages(Table& root, Project* p) {
     if (!item.is_table()) Fail(&item, "language", "must be written as [[language]] tables");
     std::string at = "language[" + std::to_string(p->languages.size()) + "]";
     Table t(*item.as_table(), at);
-    LanguageSpec lang;
+    ProjectLanguage lang;
     std::string base = t.String("base", "english");
     lang.texts = DefaultTexts(base);
     if (lang.texts.empty()) Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + base + "\" (english)");
@@ -327,7 +327,7 @@ void ReadFiles(Table& root, Project* p) {
   for (const toml::node& item : *list) {
     if (!item.is_table()) Fail(&item, "files", "must be written as [[files]] tables");
     Table t(*item.as_table(), "files[" + std::to_string(number++) + "]");
-    FileSpec base;
+    ProjectFile base;
     base.line = t.Line();
     std::string destination = t.String("destination", "install");
     auto kind = DestinationKindByName(destination);
@@ -378,7 +378,7 @@ void ReadFiles(Table& root, Project* p) {
       // The file is copied from beside setup.exe at install time; nothing is packed.
       std::string name = rename.empty() ? fs::u8path(source).filename().u8string() : rename;
       if (name.empty()) Fail(&t.raw(), t.KeyPath("name"), "an external file needs a name or source");
-      FileSpec f = base;
+      ProjectFile f = base;
       f.packageName = subfolder.empty() ? name : subfolder + "\\" + name;
       p->files.push_back(f);
     } else {
@@ -386,7 +386,7 @@ void ReadFiles(Table& root, Project* p) {
       if (!rename.empty() && sources.size() != 1)
         Fail(t.Node("name"), t.KeyPath("name"), "`name` needs a source that names exactly one file");
       for (auto& [path, name] : sources) {
-        FileSpec f = base;
+        ProjectFile f = base;
         f.sourcePath = path;
         std::string leaf = rename.empty() ? name : rename;
         f.packageName = subfolder.empty() ? leaf : subfolder + "\\" + leaf;
@@ -403,7 +403,7 @@ void ReadFolders(Table& root, Project* p) {
   if (!n->is_array()) Fail(n, "folders", "must be a list of folder paths");
   for (const toml::node& item : *n->as_array()) {
     if (!item.is_string()) Fail(&item, "folders", "must be a list of folder paths");
-    FileSpec f;
+    ProjectFile f;
     f.folderEntry = true;
     f.line = LineOf(&item);
     f.flags = lading::FolderEntry | lading::PlatformBits;
@@ -442,7 +442,7 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path) 
   } catch (const Failure& f) {
     return ProjectError{path, f.line, f.key, f.message};
   }
-  for (LanguageSpec& lang : project.languages) {
+  for (ProjectLanguage& lang : project.languages) {
     const std::string& product = lang.productName.value_or(project.productName);
     SubstituteProductNames(&lang.texts, product, project.productVersion);
     TextTable folder{{{0, 0}, lang.defaultFolder.value_or(project.defaultFolder)}};

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 #include "writer/setup_file.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace lading::reader {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace lading::writer {
 

@@ -1,6 +1,6 @@
 #include "writer/file_table.h"
 
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace lading::writer {
 

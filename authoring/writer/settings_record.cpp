@@ -1,6 +1,6 @@
 #include "writer/settings_record.h"
 
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace lading::writer {
 namespace {

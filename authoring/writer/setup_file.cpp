@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace lading::writer {
 

@@ -1,11 +1,11 @@
 #include "package/decompress.h"
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/payload_stream.h"
 #include "package/stream_decoder.h"
 #include "platform/memory.h"
-#include "startup/install_state.h"
-#include "startup/name_hash.h"
+#include "core/install_state.h"
+#include "core/name_hash.h"
 
 namespace lading {
 namespace {

@@ -1,12 +1,12 @@
 #include "package/default_folder.h"
 
-#include "install/folder_variables.h"
+#include "folders/folder_variables.h"
 #include "package/file_lookup.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 #include "platform/file.h"
 #include "platform/text.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 
 namespace lading {
 namespace {

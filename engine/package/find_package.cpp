@@ -1,7 +1,7 @@
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 #include "platform/memory.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 
 namespace lading {
 namespace {

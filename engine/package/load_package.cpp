@@ -1,12 +1,12 @@
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 #include "package/record_checks.h"
 #include "package/screen_choice.h"
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "startup/install_state.h"
-#include "ui/messages.h"
-#include "ui/text_table.h"
+#include "core/install_state.h"
+#include "messages/messages.h"
+#include "messages/text_table.h"
 
 namespace lading {
 namespace {

@@ -1,12 +1,12 @@
 #include "package/payload_stream.h"
 
 #include "package/file_lookup.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "platform/text.h"
-#include "startup/install_state.h"
-#include "ui/messages.h"
-#include "ui/pump.h"
-#include "ui/text_table.h"
+#include "core/install_state.h"
+#include "messages/messages.h"
+#include "messages/pump.h"
+#include "messages/text_table.h"
 
 namespace lading {
 namespace {

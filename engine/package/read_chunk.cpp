@@ -1,5 +1,5 @@
 #include "package/decompress.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 #include "platform/memory.h"
 

@@ -1,6 +1,6 @@
 #include "package/record_checks.h"
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 
 namespace lading {

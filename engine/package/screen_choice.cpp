@@ -1,6 +1,6 @@
 #include "package/screen_choice.h"
 
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace lading {
 

@@ -3,9 +3,9 @@
 #include <string.h>
 
 #include "package/decompress.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "platform/memory.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 
 namespace {
 // Set when libbz2 reports a broken internal invariant (see bz_internal_error below).

@@ -1,6 +1,6 @@
 #include "package/decompress.h"
 #include "platform/text.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 
 namespace lading {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 
 namespace lading {
 

@@ -2,12 +2,12 @@
 #include <ole2.h>
 
 #include "platform/memory.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 #include "startup/lifecycle.h"
-#include "startup/name_hash.h"
+#include "core/name_hash.h"
 #include "startup/windows_version.h"
-#include "ui/controls_library.h"
-#include "ui/main_window.h"
+#include "wizard/controls_library.h"
+#include "wizard/main_window.h"
 
 namespace lading {
 namespace {

@@ -1,13 +1,13 @@
 // The main flow: one pass from start-up to the exit code.
 #include <windows.h>
 
-#include "install/replace_at_restart.h"
+#include "install/replacement/replace_at_restart.h"
 #include "package/package.h"
 #include "startup/command_line.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 #include "startup/lifecycle.h"
 #include "startup/run_setup.h"
-#include "ui/main_window.h"
+#include "wizard/main_window.h"
 
 namespace lading {
 namespace {

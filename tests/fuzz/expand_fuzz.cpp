@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "install/folder_variables.h"
-#include "startup/install_state.h"
+#include "folders/folder_variables.h"
+#include "core/install_state.h"
 
 using namespace lading;
 

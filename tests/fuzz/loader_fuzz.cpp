@@ -8,10 +8,10 @@
 
 #include "package/package.h"
 #include "platform/text.h"
-#include "startup/install_state.h"
-#include "ui/messages.h"
-#include "ui/messages_posix.h"
-#include "ui/text_table.h"
+#include "core/install_state.h"
+#include "messages/messages.h"
+#include "messages/messages_native.h"
+#include "messages/text_table.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
 

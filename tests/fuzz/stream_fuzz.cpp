@@ -13,7 +13,7 @@
 
 #include "package/decompress.h"
 #include "platform/file.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "ui/text_table.h"
+#include "messages/text_table.h"
 
 using namespace lading;
 

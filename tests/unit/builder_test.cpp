@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "builder/build_package.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 #include "package_test_support.h"
 #include "project/project_file.h"
-#include "ui/text_table.h"
+#include "messages/text_table.h"
 
 namespace lading_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "startup/command_line.h"
-#include "startup/name_hash.h"
+#include "core/name_hash.h"
 #include "startup/windows_version.h"
 
 namespace lading {

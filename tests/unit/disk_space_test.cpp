@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "install/disk_space.h"
+#include "install/checks/disk_space.h"
 
 namespace lading {
 namespace {

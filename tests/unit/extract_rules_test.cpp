@@ -3,11 +3,11 @@
 // copying, and the percentage the loop reports.
 #include <gtest/gtest.h>
 
-#include "install/entry_fields.h"
-#include "install/extract_rules.h"
-#include "install/progress_display.h"
-#include "package/format.h"
-#include "startup/install_state.h"
+#include "package/entry_fields.h"
+#include "install/extraction/extract_rules.h"
+#include "messages/progress_display.h"
+#include "formats/package_format.h"
+#include "core/install_state.h"
 
 namespace lading {
 namespace {
@@ -26,13 +26,13 @@ TEST(ExtractRules, OnlyAnEndRecordWithTheTrailerFlagMarksAFinishedUninstaller) {
   for (const Row& r : rows) EXPECT_EQ(IsUninstallerEndMark(r.bytes), r.marked) << r.what;
 }
 
-TEST(ExtractRules, DeltasAndDownloadsNeedPartsNotBuiltUnlessTheFileComesFromBesideTheSetup) {
-  EXPECT_TRUE(NeedsUnbuiltPart(fe::DeltaEntry, 0));
-  EXPECT_TRUE(NeedsUnbuiltPart(0, fe::Download));
-  EXPECT_TRUE(NeedsUnbuiltPart(fe::UninstallerEntry | fe::DeltaEntry, 0));
-  EXPECT_FALSE(NeedsUnbuiltPart(fe::DeltaEntry, ExternalFile));
-  EXPECT_FALSE(NeedsUnbuiltPart(0, fe::Download | ExternalFile));
-  EXPECT_FALSE(NeedsUnbuiltPart(fe::UninstallerEntry, fe::PlatformBits));
+TEST(ExtractRules, DeltasAndDownloadsAreRefusedUnlessTheFileComesFromBesideTheSetup) {
+  EXPECT_TRUE(NeedsDeltaOrDownload(fe::DeltaEntry, 0));
+  EXPECT_TRUE(NeedsDeltaOrDownload(0, fe::Download));
+  EXPECT_TRUE(NeedsDeltaOrDownload(fe::UninstallerEntry | fe::DeltaEntry, 0));
+  EXPECT_FALSE(NeedsDeltaOrDownload(fe::DeltaEntry, ExternalFile));
+  EXPECT_FALSE(NeedsDeltaOrDownload(0, fe::Download | ExternalFile));
+  EXPECT_FALSE(NeedsDeltaOrDownload(fe::UninstallerEntry, fe::PlatformBits));
 }
 
 TEST(ExtractRules, SystemFolderAndSelfRegisteringFilesWaitForTheOthers) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "install/destination_path.h"
-#include "install/file_entry.h"
-#include "install/system_folders.h"
-#include "startup/install_state.h"
+#include "install/extraction/destination_path.h"
+#include "package/file_entry.h"
+#include "folders/system_folders.h"
+#include "core/install_state.h"
 
 namespace lading {
 namespace {
@@ -64,7 +64,7 @@ class Destination : public ::testing::Test {
   InstallState saved_;
 };
 
-TEST(RuleForDestinationKind, NamesEachKindsFolderAndFilePart) {
+TEST(RuleForDestinationKind, NamesEachKindsFolderAndFileName) {
   struct Case { u32 kind; DestinationFolder folder; i32 shellFolder; bool wholeName; bool shared; };
   const Case cases[] = {
       {0, DestinationFolder::InstallFolder, 0, true, false},

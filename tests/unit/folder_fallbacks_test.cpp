@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "install/folder_tokens.h"
+#include "folders/folder_tokens.h"
 
 namespace lading {
 namespace {

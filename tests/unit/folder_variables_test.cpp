@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "install/folder_tokens.h"
-#include "install/folder_variables.h"
-#include "install/system_folders.h"
-#include "startup/install_state.h"
+#include "folders/folder_tokens.h"
+#include "folders/folder_variables.h"
+#include "folders/system_folders.h"
+#include "core/install_state.h"
 
 namespace lading {
 namespace {

@@ -8,17 +8,19 @@
 #include <fstream>
 #include <string>
 
-#include "install/disk_free.h"
-#include "install/disk_space.h"
-#include "install/folder_checks.h"
-#include "install/other_languages.h"
-#include "install/start_installation.h"
+#include "install/checks/disk_free.h"
+#include "install/checks/disk_space_check.h"
+#include "install/checks/disk_space.h"
+#include "install/checks/folder_checks.h"
+#include "install/checks/other_languages.h"
+#include "install/checks/start_installation.h"
+#include "install/checks/pre_installation_checks.h"
 #include "install_test_support.h"
 
 namespace lading {
 namespace {
 
-using lading_test::EntrySpec;
+using lading_test::TestEntry;
 
 TEST(FolderLevels, FirstLevelToCreateComesAfterTheRoot) {
   struct Case { const char* path; u32 level; };
@@ -75,8 +77,8 @@ class PreInstallation : public lading_test::InstallStateFixture {
     created_.push_back(path);
     return path;
   }
-  EntrySpec File(const std::string& name, u32 size, u32 extraFlags = 0) {
-    EntrySpec s;
+  TestEntry File(const std::string& name, u32 size, u32 extraFlags = 0) {
+    TestEntry s;
     s.name = name;
     s.size = size;
     s.flags |= extraFlags;
@@ -89,14 +91,14 @@ class PreInstallation : public lading_test::InstallStateFixture {
 TEST_F(PreInstallation, SpaceFiguresRoundToClustersAndCountTheLargestFileTwice) {
   struct Case {
     const char* what;
-    std::vector<EntrySpec> files;
+    std::vector<TestEntry> files;
     u32 existingSize;  // of "app.dll" when not 0
     i32 freeKB;
     u32 clusterKB;
     bool shortOfSpace;
   };
   const u32 MB = 1048576;
-  std::vector<EntrySpec> hundred;
+  std::vector<TestEntry> hundred;
   for (int i = 0; i < 100; ++i) hundred.push_back(File("f" + std::to_string(i), MB));
   const Case cases[] = {
       // 10 bytes take a 4096-byte cluster, and the largest file counts once more: 8 KB.
@@ -120,13 +122,13 @@ TEST_F(PreInstallation, SpaceFiguresRoundToClustersAndCountTheLargestFileTwice) 
 
 TEST_F(PreInstallation, SpaceCheckSkipsWhatIsNotInstalledAndNotesExistingFiles) {
   const u32 MB = 1048576;
-  EntrySpec otherWindows = File("old.dll", 50 * MB);
+  TestEntry otherWindows = File("old.dll", 50 * MB);
   otherWindows.flags = 0x2000;  // Windows 95 only
-  EntrySpec resident = File("setup.ini", 50 * MB, file_entry::SourceResident);
-  EntrySpec folder = File("data\\", 50 * MB, file_entry::FolderEntry);
-  EntrySpec font = File("font.ttf", 10);
+  TestEntry resident = File("setup.ini", 50 * MB, file_entry::SourceResident);
+  TestEntry folder = File("data\\", 50 * MB, file_entry::FolderEntry);
+  TestEntry font = File("font.ttf", 10);
   font.destinationKind = 3;  // natively the Fonts folder falls back to the install folder
-  EntrySpec locked = File("readonly.txt", 10);
+  TestEntry locked = File("readonly.txt", 10);
   UseTable({otherWindows, resident, folder, font, locked, File("app.exe", MB)});
   Existing("font.ttf", 10);
   std::string readOnly = Existing("readonly.txt", 10);
@@ -141,7 +143,7 @@ TEST_F(PreInstallation, SpaceCheckSkipsWhatIsNotInstalledAndNotesExistingFiles) 
   Existing("app.exe", MB);
   EXPECT_EQ(CheckDiskSpaceWith(2045, 4), 0u) << "1 MB - 4 KB of growth, and 1 MB again";
   EXPECT_EQ(CheckDiskSpaceWith(2044, 4), kSpaceShort);
-  lading_test::LanguageSpec fullSize;
+  lading_test::ProjectLanguage fullSize;
   fullSize.flags = language_field::FullSizeSpaceCheck;
   UseLanguage(fullSize);
   EXPECT_EQ(CheckDiskSpaceWith(3072, 4), kSpaceShort) << "2 MB, and 1 MB again";
@@ -150,13 +152,13 @@ TEST_F(PreInstallation, SpaceCheckSkipsWhatIsNotInstalledAndNotesExistingFiles) 
 }
 
 TEST_F(PreInstallation, ScanStripsInapplicableEntriesAndKeepsTheirRest) {
-  EntrySpec foreign = File("nt4only.dll", 10, file_entry::ReplaceAtOnce | file_entry::ScreenSaver |
+  TestEntry foreign = File("nt4only.dll", 10, file_entry::ReplaceAtOnce | file_entry::ScreenSaver |
                                               file_entry::SelfRegister | file_entry::SharedFile |
                                               0x91000000);
   foreign.flags = (foreign.flags & ~lading_test::kAllPlatforms) | 0x10000;
-  EntrySpec download = File("big.cab", 10, file_entry::Download);
-  EntrySpec presentOnlyIfAbsent = File("config.ini", 10, file_entry::OnlyIfAbsent | file_entry::Download);
-  EntrySpec resident = File("setup.ini", 10, file_entry::SourceResident | file_entry::ReplaceAtOnce);
+  TestEntry download = File("big.cab", 10, file_entry::Download);
+  TestEntry presentOnlyIfAbsent = File("config.ini", 10, file_entry::OnlyIfAbsent | file_entry::Download);
+  TestEntry resident = File("setup.ini", 10, file_entry::SourceResident | file_entry::ReplaceAtOnce);
   UseTable({foreign, download, presentOnlyIfAbsent, resident});
   Existing("config.ini", 3);
   ScanFileTable();
@@ -217,11 +219,11 @@ TEST_F(PreInstallation, ChecksResetThePositionAndStopAtTheFirstFailure) {
 }
 
 TEST_F(PreInstallation, OnlyLanguagesWhoseFirstEntryIsTheUninstallerHaveOneToRun) {
-  EntrySpec uninstaller = File("uninst.exe", 10);
+  TestEntry uninstaller = File("uninst.exe", 10);
   uninstaller.kindBits = file_entry::UninstallerEntry;
-  lading_test::LanguageSpec named;
+  lading_test::ProjectLanguage named;
   named.product = "Product";
-  lading_test::LanguageSpec unnamed;
+  lading_test::ProjectLanguage unnamed;
   UseLanguage(named, 1);
   UseTable({uninstaller}, 1);
   UseLanguage(named, 2);

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "install/deferred_files.h"
-#include "install/deferred_work_files.h"
-#include "install/finish_installation.h"
-#include "install/replace_at_restart_posix.h"
+#include "install/replacement/deferred_files.h"
+#include "install/replacement/deferred_work_files.h"
+#include "install/finish/finish_installation.h"
+#include "install/replacement/replace_at_restart_native.h"
 #include "install_test_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
@@ -21,7 +21,7 @@
 namespace lading {
 namespace {
 
-using lading_test::EntrySpec;
+using lading_test::TestEntry;
 using lading_test::FileContents;
 using lading_test::PathExists;
 using lading_test::WriteText;
@@ -32,7 +32,7 @@ TEST(DeferredWorkFileNumbers, EachEntryFindsItsOwnPathAndNoForeignNumberNamesOne
   gState.deferredWorkFileSlots = 0;
   std::vector<std::vector<u8>> entries;
   for (int i = 0; i < 40; ++i) {  // more than one table's worth of slots
-    EntrySpec shape;
+    TestEntry shape;
     shape.name = "f" + std::to_string(i);
     entries.push_back(lading_test::MakeEntry(shape));
   }
@@ -41,7 +41,7 @@ TEST(DeferredWorkFileNumbers, EachEntryFindsItsOwnPathAndNoForeignNumberNamesOne
   for (int i = 0; i < 40; ++i)
     EXPECT_STREQ(DeferredWorkFileOf(entries[i].data()), ("work" + std::to_string(i)).c_str());
   // A number the package put into the field, or one copied from another entry, names nothing.
-  std::vector<u8> forged = lading_test::MakeEntry(EntrySpec());
+  std::vector<u8> forged = lading_test::MakeEntry(TestEntry());
   WriteU32(&forged[file_entry::kTempPathAt], ReadU32(&entries[3][file_entry::kTempPathAt]));
   EXPECT_EQ(DeferredWorkFileOf(forged.data()), nullptr);
   WriteU32(&forged[file_entry::kTempPathAt], 0xFFFFFFFF);
@@ -68,7 +68,7 @@ class DeferredFiles : public lading_test::InstallStateFixture {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
     SetInstallFolder(folder_ + "/");
-    std::vector<EntrySpec> specs(3);
+    std::vector<TestEntry> specs(3);
     specs[0].name = "new.dll";
     specs[0].size = 3;
     specs[1].name = "old.dll";

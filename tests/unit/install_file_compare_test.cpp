@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "install/file_compare.h"
-#include "startup/name_hash.h"
+#include "install/replacement/file_compare.h"
+#include "core/name_hash.h"
 
 namespace lading {
 namespace {

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "install/ask_replace_newer.h"
-#include "install/data_error.h"
+#include "install/replacement/ask_replace_newer.h"
+#include "install/extraction/data_error.h"
 #include "install_test_support.h"
-#include "ui/messages.h"
-#include "ui/messages_posix.h"
+#include "messages/messages.h"
+#include "messages/messages_native.h"
 
 namespace lading {
 namespace {
 
-using lading_test::EntrySpec;
-using lading_test::LanguageSpec;
+using lading_test::TestEntry;
+using lading_test::ProjectLanguage;
 using lading_test::MessagesWith;
 
 TEST(VersionComparison, NewerMeansGreaterHighHalfOrEqualHighAndGreaterLowUnsigned) {
@@ -52,7 +52,7 @@ class Questions : public lading_test::InstallStateFixture {
   }
   void UseMessages(const std::string& newer, const std::string& language,
                    const std::string& dataError = "") {
-    LanguageSpec shape;
+    ProjectLanguage shape;
     shape.messages = MessagesWith({{29, newer}, {30, language}, {32, dataError}});
     UseLanguage(shape);
   }
@@ -98,7 +98,7 @@ TEST_F(Questions, ReplaceDecisionAsksAsTheExistingFileRequires) {
     UseMessages(c.newerText, kLanguage);
     ForgetShownMessages();
     SetMessageAnswer(c.answer);
-    EntrySpec shape;
+    TestEntry shape;
     shape.name = "lib.dll";
     shape.flags |= c.flags;
     shape.versionMS = 0x00010001;

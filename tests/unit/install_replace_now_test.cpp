@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "install/replace_at_restart_posix.h"
-#include "install/replace_now.h"
+#include "install/replacement/replace_at_restart_native.h"
+#include "install/replacement/replace_now.h"
 #include "install_test_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
@@ -18,7 +18,7 @@
 namespace lading {
 namespace {
 
-using lading_test::EntrySpec;
+using lading_test::TestEntry;
 using lading_test::FileContents;
 using lading_test::PathExists;
 using lading_test::WriteText;
@@ -62,7 +62,7 @@ class ReplaceNowOnDisk : public lading_test::InstallStateFixture {
       if (readOnly) WriteFileAttributes(destination_.c_str(), kAttributeReadOnly);
     }
     WriteText(workFile_, newContents);
-    EntrySpec shape;
+    TestEntry shape;
     shape.name = "app.dll";
     shape.size = static_cast<u32>(newContents.size());
     entry_ = lading_test::MakeEntry(shape);

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "file_test_support.h"
-#include "install/deferred_work_files.h"
-#include "install/entry_fields.h"
-#include "install/file_entry.h"
-#include "install/package_fields.h"
-#include "startup/install_state.h"
-#include "ui/text_table.h"
+#include "install/replacement/deferred_work_files.h"
+#include "package/entry_fields.h"
+#include "package/file_entry.h"
+#include "package/package_fields.h"
+#include "core/install_state.h"
+#include "messages/text_table.h"
 
 namespace lading_test {
 
@@ -31,7 +31,7 @@ using lading::u8;
 constexpr u32 kAllPlatforms = lading::file_entry::PlatformBits;
 constexpr u32 kWindowsXP = 0x40000;
 
-struct EntrySpec {
+struct TestEntry {
   std::string name;            // string 0
   u32 flags = kAllPlatforms;
   u32 destinationKind = 4;     // the install folder, base name
@@ -47,7 +47,7 @@ struct EntrySpec {
   u16 dataList = 0;
 };
 
-inline std::vector<u8> MakeEntry(const EntrySpec& s) {
+inline std::vector<u8> MakeEntry(const TestEntry& s) {
   namespace fe = lading::file_entry;
   std::vector<u8> e(fe::kFixedSize, 0);
   lading::WriteU16(&e[fe::kKindAt], s.kindBits);
@@ -75,17 +75,17 @@ inline std::vector<u8> MakeEntry(const EntrySpec& s) {
   return e;
 }
 
-inline std::vector<u8> MakeTable(const std::vector<EntrySpec>& specs) {
+inline std::vector<u8> MakeTable(const std::vector<TestEntry>& specs) {
   std::vector<u8> table(4, 0);
   lading::WriteU32(&table[0], static_cast<u32>(specs.size()));
-  for (const EntrySpec& s : specs) {
+  for (const TestEntry& s : specs) {
     std::vector<u8> e = MakeEntry(s);
     table.insert(table.end(), e.begin(), e.end());
   }
   return table;
 }
 
-struct LanguageSpec {
+struct ProjectLanguage {
   u16 flags = 0;
   std::string product;
   u32 folderKeyRoot = 0;
@@ -93,7 +93,7 @@ struct LanguageSpec {
   std::vector<std::string> messages;  // section 7, index i is text i
 };
 
-inline std::vector<u8> MakeLanguageRecord(const LanguageSpec& s) {
+inline std::vector<u8> MakeLanguageRecord(const ProjectLanguage& s) {
   namespace lf = lading::language_field;
   std::vector<u8> r(lading::kSectionOffsetsAt + 4 * lading::kTextSections, 0);
   lading::WriteU16(&r[lf::kFlagsAt], s.flags);
@@ -148,7 +148,7 @@ class InstallStateFixture : public ::testing::Test {
     lading::gState.packagePath = buffers_[6];
     lading::gState.osClass = kWindowsXP;
     lading::gState.ntFamily = true;
-    UseLanguage(LanguageSpec());
+    UseLanguage(ProjectLanguage());
   }
   void TearDown() override {
     lading::ReleaseAllDeferredWorkFiles();
@@ -158,7 +158,7 @@ class InstallStateFixture : public ::testing::Test {
  public:  // also for the walks of fault injection, which run outside the test's own scope
 
   // Makes `specs` the current language's table; entries keep their place until the next call.
-  void UseTable(const std::vector<EntrySpec>& specs, u32 language = 0) {
+  void UseTable(const std::vector<TestEntry>& specs, u32 language = 0) {
     tables_[language] = MakeTable(specs);
     lading::gState.fileTables[language] = tables_[language].data();
     lading::gState.fileTableSizes[language] = static_cast<u32>(tables_[language].size());
@@ -168,7 +168,7 @@ class InstallStateFixture : public ::testing::Test {
       lading::gState.entryCount = static_cast<u32>(specs.size());
     }
   }
-  void UseLanguage(const LanguageSpec& shape, u32 language = 0) {
+  void UseLanguage(const ProjectLanguage& shape, u32 language = 0) {
     records_[language] = MakeLanguageRecord(shape);
     lading::gState.languageRecords[language] = records_[language].data();
     lading::gState.languageRecordSizes[language] = static_cast<u32>(records_[language].size());

@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "install/finish_installation.h"
-#include "install/uninstall_log.h"
+#include "install/finish/finish_installation.h"
+#include "install/finish/uninstall_log.h"
 #include "install_test_support.h"
 
 namespace lading {
 namespace {
 
-using lading_test::EntrySpec;
+using lading_test::TestEntry;
 using lading_test::WriteText;
 
 std::string Contents(const std::string& path) {
@@ -64,7 +64,7 @@ class UninstallLog : public lading_test::InstallStateFixture {
     uninstaller_ = folder_ + "/\\uninst.exe";
     strcpy(gState.uninstallerPath, uninstaller_.c_str());
     strcpy(gState.uninstallerFolder, (folder_ + "/\\").c_str());
-    std::vector<EntrySpec> specs(11);
+    std::vector<TestEntry> specs(11);
     specs[0].name = "uninst.exe";
     specs[0].kindBits = file_entry::UninstallerEntry;
     specs[1].name = "readme.txt";

@@ -9,7 +9,7 @@
 
 #include "cli/commands.h"
 #include "golden_package.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "reader/setup_reader.h"
 
 namespace lading::cli {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "startup/install_state.h"
-#include "ui/failure_report.h"
-#include "ui/messages.h"
-#include "ui/messages_posix.h"
-#include "ui/text_table.h"
+#include "core/install_state.h"
+#include "messages/failure_report.h"
+#include "messages/messages.h"
+#include "messages/messages_native.h"
+#include "messages/text_table.h"
 
 namespace lading {
 namespace {

@@ -5,7 +5,7 @@
 #include "package/default_folder.h"
 #include "package/screen_choice.h"
 #include "package_test_support.h"
-#include "ui/text_table.h"
+#include "messages/text_table.h"
 #include "writer/small_records.h"
 
 namespace lading_test {

@@ -7,7 +7,7 @@
 #include "package/payload_stream.h"
 #include "golden_package.h"
 #include "package_test_support.h"
-#include "ui/text_table.h"
+#include "messages/text_table.h"
 #include "writer/file_table.h"
 #include "writer/small_records.h"
 

@@ -2,9 +2,9 @@
 // groups, completeness, and the rejection of records that point outside themselves.
 #include <functional>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package_test_support.h"
-#include "ui/text_table.h"
+#include "messages/text_table.h"
 #include "writer/file_table.h"
 #include "writer/small_records.h"
 

@@ -1,8 +1,8 @@
 // The payload stream across the setup file and its data files.
 #include "package/payload_stream.h"
 #include "package_test_support.h"
-#include "ui/messages.h"
-#include "ui/text_table.h"
+#include "messages/messages.h"
+#include "messages/text_table.h"
 
 namespace lading_test {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "startup/install_state.h"
-#include "ui/messages_posix.h"
+#include "core/install_state.h"
+#include "messages/messages_native.h"
 #include "writer/chunks.h"
 #include "writer/language_record.h"
 #include "writer/settings_record.h"

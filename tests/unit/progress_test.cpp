@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "install/progress.h"
+#include "install/extraction/progress.h"
 
 namespace lading {
 namespace {

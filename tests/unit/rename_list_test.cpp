@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "install/rename_list.h"
+#include "install/replacement/rename_list.h"
 
 namespace lading {
 namespace {

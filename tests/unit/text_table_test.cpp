@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/install_state.h"
-#include "ui/text_table.h"
+#include "core/install_state.h"
+#include "messages/text_table.h"
 
 namespace lading {
 namespace {

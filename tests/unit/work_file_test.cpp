@@ -7,7 +7,7 @@
 #include <string>
 
 #include "file_test_support.h"
-#include "install/work_file.h"
+#include "install/extraction/work_file.h"
 
 namespace lading {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"
 #include "writer/language_record.h"

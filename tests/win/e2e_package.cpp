@@ -4,7 +4,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "test_support.h"
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
@@ -22,7 +22,7 @@ uint16_t U16At(const std::string& b, size_t at) {
 }
 uint32_t U32At(const std::string& b, size_t at) { return U16At(b, at) | (uint32_t{U16At(b, at + 2)} << 16); }
 
-lading::writer::LanguageRecord LanguageOf(const PackageSpec& shape) {
+lading::writer::LanguageRecord LanguageOf(const TestPackage& shape) {
   lading::writer::LanguageRecord r;
   r.languageFlags = shape.languageFlags;
   r.productName = shape.product;
@@ -59,7 +59,7 @@ std::vector<std::string> InstallMessages() {
   return m;
 }
 
-std::string WriteSetupProgram(const PackageSpec& shape, const std::string& folder,
+std::string WriteSetupProgram(const TestPackage& shape, const std::string& folder,
                               const std::string& name) {
   namespace w = lading::writer;
   Bytes payload;

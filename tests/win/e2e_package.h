@@ -30,7 +30,7 @@ struct PackageFile {
   bool wrongSize = false, wrongChecksum = false;
 };
 
-struct PackageSpec {
+struct TestPackage {
   std::string product = "Lading Extract Test";
   std::string folder;               // default destination folder
   uint16_t languageFlags = 0;       // RecordFolderInRegistry, ReuseUninstaller, ...
@@ -45,7 +45,7 @@ struct PackageSpec {
 std::vector<std::string> InstallMessages();
 
 // Builds the setup program of `shape` as `folder` + `name` and returns its path.
-std::string WriteSetupProgram(const PackageSpec& shape, const std::string& folder,
+std::string WriteSetupProgram(const TestPackage& shape, const std::string& folder,
                               const std::string& name = "setup.exe");
 
 // One run of silent_install.exe.

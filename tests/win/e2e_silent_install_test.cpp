@@ -9,12 +9,12 @@
 
 #include "e2e_package.h"
 #include "install_support.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace {
 
 using lading_test::PackageFile;
-using lading_test::PackageSpec;
+using lading_test::TestPackage;
 using lading_test::ReadFileBytes;
 
 constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
@@ -65,8 +65,8 @@ class SilentInstall : public ::testing::Test {
     work_ = lading_test::MakeTempFolder("e2e");
     target_ = work_ + "app\\";
     id_ = std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter_);
-    spec_.product = "Lading E2E " + id_;
-    spec_.folder = target_.substr(0, target_.size() - 1);
+    package_.product = "Lading E2E " + id_;
+    package_.folder = target_.substr(0, target_.size() - 1);
     // Windows has the key from its installation on; a fresh Wine prefix does not, and the
     // engine opens it without creating it.
     HKEY key;
@@ -76,21 +76,21 @@ class SilentInstall : public ::testing::Test {
     RegCloseKey(key);
   }
   void TearDown() override {
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstallKey + spec_.product).c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstallKey + package_.product).c_str());
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
       for (const std::string& value : sharedValues_) RegDeleteValueA(key, value.c_str());
       RegCloseKey(key);
     }
-    if (!spec_.folderKey.empty()) RegDeleteKeyA(HKEY_CURRENT_USER, spec_.folderKey.c_str());
+    if (!package_.folderKey.empty()) RegDeleteKeyA(HKEY_CURRENT_USER, package_.folderKey.c_str());
   }
   std::string Setup(const std::string& name = "setup.exe") {
-    return lading_test::WriteSetupProgram(spec_, work_, name);
+    return lading_test::WriteSetupProgram(package_, work_, name);
   }
 
   static int counter_;
   std::string work_, target_, id_;
-  PackageSpec spec_;
+  TestPackage package_;
   std::vector<std::string> sharedValues_;
 };
 int SilentInstall::counter_ = 0;
@@ -118,15 +118,15 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
   external.flags = lading::ExternalFile;
   PackageFile logs{"logs\\", ""};
   logs.flags = lading::FolderEntry;
-  spec_.files = {{"readme.txt", "hello"}, bz, {"bin\\deep\\data.bin", Bytes(300000, 1)},
+  package_.files = {{"readme.txt", "hello"}, bz, {"bin\\deep\\data.bin", Bytes(300000, 1)},
                  {"empty.txt", ""}, readOnly, dated, sharedFile, absent, external, logs};
-  spec_.languageFlags = lading::RegisterForRemoval | lading::RecordFolderInRegistry |
+  package_.languageFlags = lading::RegisterForRemoval | lading::RecordFolderInRegistry |
                         lading::RecordFolderInIni;
-  spec_.folderKey = "Software\\Lading E2E " + id_;
-  spec_.folderValue = "Folder";
-  spec_.iniFile = work_ + "setup.ini";
-  spec_.iniSection = "Setup";
-  spec_.iniKey = "Folder";
+  package_.folderKey = "Software\\Lading E2E " + id_;
+  package_.folderValue = "Folder";
+  package_.iniFile = work_ + "setup.ini";
+  package_.iniSection = "Setup";
+  package_.iniKey = "Folder";
   std::string setup = Setup();
   lading_test::WriteText(work_ + "extra.txt", "beside the setup program");
   CreateDirectoryA(target_.c_str(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
       Status(25, "dated.txt"),     Status(25, "common.dll"),     Status(501, "config.ini"),
       Status(25, "extra.txt"),     Status(0, "logs\\")};
   EXPECT_EQ(run.statuses, expected);
-  for (const PackageFile& f : spec_.files) {
+  for (const PackageFile& f : package_.files) {
     if (f.flags & (lading::FolderEntry | lading::ExternalFile | lading::OnlyIfAbsent)) continue;
     std::string path = f.destinationKind == 8 ? elsewhere + f.name : target_ + f.name;
     EXPECT_TRUE(ReadFileBytes(path) == f.content) << f.name;
@@ -178,14 +178,14 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
       ".|config.ini|0",        ".|extra.txt|0",     ".\\logs||0"};
   EXPECT_EQ(records, expectedRecords);
 
-  std::string key = kUninstallKey + spec_.product;
-  EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, key, "DisplayName"), spec_.product + '\0');
+  std::string key = kUninstallKey + package_.product;
+  EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, key, "DisplayName"), package_.product + '\0');
   EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, key, "UninstallString"),
             target_ + "uninstall.exe" + '\0');
-  EXPECT_EQ(lading_test::RegistryValue(HKEY_CURRENT_USER, spec_.folderKey, "Folder"), spec_.folder + '\0');
+  EXPECT_EQ(lading_test::RegistryValue(HKEY_CURRENT_USER, package_.folderKey, "Folder"), package_.folder + '\0');
   char ini[MAX_PATH] = {};
-  GetPrivateProfileStringA("Setup", "Folder", "", ini, MAX_PATH, spec_.iniFile.c_str());
-  EXPECT_EQ(std::string(ini), spec_.folder);
+  GetPrivateProfileStringA("Setup", "Folder", "", ini, MAX_PATH, package_.iniFile.c_str());
+  EXPECT_EQ(std::string(ini), package_.folder);
 
   // A second installation replaces what the first one wrote and counts the shared file again.
   SetFileAttributesA((target_ + "bin\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -197,7 +197,7 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
 }
 
 TEST_F(SilentInstall, WithoutTheRemovalFlagTheLogIsWrittenButNoUninstallKey) {
-  spec_.files = {{"readme.txt", "hello"}};
+  package_.files = {{"readme.txt", "hello"}};
   lading_test::InstallRun run = lading_test::RunSilentInstall(Setup());
   ASSERT_EQ(run.exitCode, 0);
   std::string image = ReadFileBytes(lading_test::ProgramFolder() + "uninstaller.exe");
@@ -205,15 +205,15 @@ TEST_F(SilentInstall, WithoutTheRemovalFlagTheLogIsWrittenButNoUninstallKey) {
   ASSERT_TRUE(lading_test::ReadUninstallLog(ReadFileBytes(target_ + "uninstall.exe"), image.size(), &groups));
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0].records.size(), 1u);
-  EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, kUninstallKey + spec_.product, "DisplayName"),
+  EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, kUninstallKey + package_.product, "DisplayName"),
             "<none>");
 }
 
 TEST_F(SilentInstall, AnUninstallerLeftByAnEarlierInstallationIsReusedWithItsLog) {
-  spec_.files = {{"first.txt", "one"}};
+  package_.files = {{"first.txt", "one"}};
   ASSERT_EQ(lading_test::RunSilentInstall(Setup("first.exe")).exitCode, 0);
-  spec_.files = {{"second.txt", "two"}};
-  spec_.languageFlags = lading::UninstallerOption | lading::RegisterForRemoval;
+  package_.files = {{"second.txt", "two"}};
+  package_.languageFlags = lading::UninstallerOption | lading::RegisterForRemoval;
   lading_test::InstallRun run = lading_test::RunSilentInstall(Setup("second.exe"));
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.statuses[0], Status(0, "uninstall.exe"));
@@ -223,7 +223,7 @@ TEST_F(SilentInstall, AnUninstallerLeftByAnEarlierInstallationIsReusedWithItsLog
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0].records[0].name, "first.txt");
   EXPECT_EQ(groups[1].records[0].name, "second.txt");
-  EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, kUninstallKey + spec_.product, "UninstallString"),
+  EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, kUninstallKey + package_.product, "UninstallString"),
             target_ + "uninstall.exe" + '\0');
 }
 
@@ -246,8 +246,8 @@ TEST_F(SilentInstall, ANewerInstalledVersionIsKeptUnlessTheUserAgrees) {
     f.flags = lading::CheckVersion;
     f.version.versionMs = c.ms;
     f.version.versionLs = c.ls;
-    spec_.files = {f};
-    spec_.uninstaller = false;
+    package_.files = {f};
+    package_.uninstaller = false;
     std::string setup = Setup();
     CreateDirectoryA(target_.c_str(), nullptr);
     lading_test::WriteText(target_ + "lib.dll", dll);
@@ -280,9 +280,9 @@ TEST_F(SilentInstall, DataThatFailsVerificationAsksAndNoStopsWithOutcome21) {
     PackageFile f{"data.bin", Bytes(20000, 4)};
     f.wrongSize = c.wrongSize;
     f.wrongChecksum = !c.wrongSize;
-    spec_.files = {{"before.txt", "first"}, f};
+    package_.files = {{"before.txt", "first"}, f};
     std::string folder = work_ + std::to_string(&c - cases) + "\\";
-    spec_.folder = folder.substr(0, folder.size() - 1);
+    package_.folder = folder.substr(0, folder.size() - 1);
     lading_test::InstallRun run = lading_test::RunSilentInstall(Setup(), c.switches, c.answer);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
     EXPECT_EQ(lading_test::PathExists(folder + "data.bin"), c.installed) << c.what;
@@ -304,8 +304,8 @@ TEST_F(SilentInstall, EntriesThatNeedDeltasOrDownloadsStopWithOutcome31) {
   PackageFile download{"fetched.dll", "piece"};
   download.flags = lading::Download;
   for (const PackageFile& f : {delta, download}) {
-    spec_.files = {{"first.txt", "first"}, f};
-    spec_.uninstaller = false;
+    package_.files = {{"first.txt", "first"}, f};
+    package_.uninstaller = false;
     lading_test::InstallRun run = lading_test::RunSilentInstall(Setup());
     EXPECT_EQ(run.exitCode, 31) << f.name;
     EXPECT_FALSE(lading_test::PathExists(target_ + f.name)) << f.name;
@@ -316,7 +316,7 @@ TEST_F(SilentInstall, EntriesThatNeedDeltasOrDownloadsStopWithOutcome31) {
 TEST_F(SilentInstall, AMissingExternalFileStopsWithTheSystemError) {
   PackageFile external{"missing.txt", ""};
   external.flags = lading::ExternalFile;
-  spec_.files = {external};
+  package_.files = {external};
   lading_test::InstallRun run = lading_test::RunSilentInstall(Setup());
   EXPECT_EQ(run.exitCode, 1000);
   EXPECT_TRUE(WorkFilesIn(target_).empty());
@@ -333,8 +333,8 @@ TEST_F(SilentInstall, AnIdenticalFileInUseInTheSystemFolderIsLeftAlone) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   PackageFile f{name, content};
   f.destinationKind = 2;
-  spec_.files = {f};
-  spec_.uninstaller = false;
+  package_.files = {f};
+  package_.uninstaller = false;
   lading_test::InstallRun run = lading_test::RunSilentInstall(Setup());
   CloseHandle(held);
   EXPECT_EQ(run.exitCode, 0);

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "install/destination_path.h"
-#include "install/file_entry.h"
-#include "startup/install_state.h"
+#include "install/extraction/destination_path.h"
+#include "install/extraction/file_lock.h"
+#include "package/file_entry.h"
+#include "core/install_state.h"
 #include "test_support.h"
 
 namespace {

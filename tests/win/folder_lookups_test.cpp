@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "install/folder_variables.h"
-#include "install/system_folders.h"
-#include "startup/install_state.h"
+#include "folders/folder_variables.h"
+#include "folders/system_folders.h"
+#include "core/install_state.h"
 
 namespace {
 

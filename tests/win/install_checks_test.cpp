@@ -7,11 +7,14 @@
 #include <string>
 
 #include "../unit/install_test_support.h"
-#include "install/disk_free.h"
-#include "install/disk_space.h"
-#include "install/folder_checks.h"
-#include "install/other_languages.h"
-#include "install/start_installation.h"
+#include "install/checks/disk_free.h"
+#include "install/checks/disk_space_check.h"
+#include "install/checks/disk_space.h"
+#include "install/checks/folder_checks.h"
+#include "install/checks/other_languages.h"
+#include "install/checks/start_installation.h"
+#include "install/checks/required_file.h"
+#include "install/checks/pre_installation_checks.h"
 #include "install_support.h"
 
 namespace {
@@ -20,7 +23,7 @@ using lading::gState;
 using lading::i32;
 using lading::u32;
 using lading::u8;
-using lading_test::EntrySpec;
+using lading_test::TestEntry;
 namespace fe = lading::file_entry;
 
 std::string CurrentFolder() {
@@ -54,7 +57,7 @@ class ChecksUnderWindows : public lading_test::InstallStateFixture {
     memcpy(&settings_[200], pattern.c_str(), pattern.size());
   }
   void AskToCreate(const std::string& question) {
-    lading_test::LanguageSpec shape;
+    lading_test::ProjectLanguage shape;
     shape.messages = lading_test::MessagesWith({{0, "Lading Setup"}, {6, question}});
     UseLanguage(shape);
   }
@@ -157,11 +160,11 @@ TEST(DiskFree, DriveCMatchesTheSystemsFigures) {
 
 TEST_F(ChecksUnderWindows, FileInUseThatMustBeReplacedAtOnceStopsWithOutcome10) {
   SetInstallFolder(folder_);
-  EntrySpec held;
+  TestEntry held;
   held.name = "running.exe";
   held.flags |= fe::ReplaceAtOnce;
   held.size = 10;
-  EntrySpec free;
+  TestEntry free;
   free.name = "other.exe";
   free.flags |= fe::ReplaceAtOnce;
   UseTable({free, held});
@@ -193,12 +196,12 @@ TEST_F(ChecksUnderWindows, OtherLanguagesUninstallerRunsWithXAndIsDeletedAfterwa
                  static_cast<DWORD>(uninstaller.size() + 1));
   RegCloseKey(handle);
 
-  EntrySpec uninstallerEntry;
+  TestEntry uninstallerEntry;
   uninstallerEntry.name = "uninst.exe";
   uninstallerEntry.kindBits = fe::UninstallerEntry;
-  lading_test::LanguageSpec named;
+  lading_test::ProjectLanguage named;
   named.product = product;
-  lading_test::LanguageSpec unregistered;
+  lading_test::ProjectLanguage unregistered;
   unregistered.product = product + " never installed";
   UseLanguage(named, 0);  // the current language is never removed
   UseTable({uninstallerEntry}, 0);

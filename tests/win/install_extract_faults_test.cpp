@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "e2e_package.h"
-#include "install/install_silently.h"
+#include "install/extraction/install_silently.h"
 #include "install_extract_loaded.h"
 #include "install_support.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "platform/fault_injection.h"
 
 namespace {
@@ -72,11 +72,11 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     work_ = lading_test::MakeTempFolder("walk");
     target_ = work_ + "app\\";
     elsewhere_ = work_ + "shared\\";
-    spec_.product = "Lading Walk " + std::to_string(GetCurrentProcessId());
-    spec_.folder = target_.substr(0, target_.size() - 1);
-    spec_.languageFlags = lading::RegisterForRemoval | lading::RecordFolderInRegistry;
-    spec_.folderKey = "Software\\Lading Walk " + std::to_string(GetCurrentProcessId());
-    spec_.folderValue = "Folder";
+    package_.product = "Lading Walk " + std::to_string(GetCurrentProcessId());
+    package_.folder = target_.substr(0, target_.size() - 1);
+    package_.languageFlags = lading::RegisterForRemoval | lading::RecordFolderInRegistry;
+    package_.folderKey = "Software\\Lading Walk " + std::to_string(GetCurrentProcessId());
+    package_.folderValue = "Folder";
     PackageFile bz{"bin\\b.dll", std::string(40000, 'b') + "end"};
     bz.method = lading::writer::Method::Bzip2;
     PackageFile readOnly{"c.txt", "read only"};
@@ -89,9 +89,9 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     shared.customFolder = elsewhere_;
     PackageFile external{"extra.txt", ""};
     external.flags = lading::ExternalFile;
-    spec_.files = {{"a.txt", "alpha"}, bz, readOnly, {"old.txt", "new data"}, kept, shared, external,
+    package_.files = {{"a.txt", "alpha"}, bz, readOnly, {"old.txt", "new data"}, kept, shared, external,
                    {"empty.txt", ""}};
-    setup_ = lading_test::WriteSetupProgram(spec_, work_);
+    setup_ = lading_test::WriteSetupProgram(package_, work_);
     HKEY key;  // there on Windows, missing in a fresh Wine prefix
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, &key, nullptr),
@@ -109,8 +109,8 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
       RegDeleteValueA(key, (elsewhere_ + "s.dll").c_str());
       RegCloseKey(key);
     }
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstallKey + spec_.product).c_str());
-    RegDeleteKeyA(HKEY_CURRENT_USER, spec_.folderKey.c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstallKey + package_.product).c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, package_.folderKey.c_str());
   }
 
  public:  // used by the walks
@@ -152,7 +152,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
       if (!waits) EXPECT_TRUE(workFiles.empty()) << where << ": " << workFiles[0];
     }
     if (outcome == 0 && !waits) {
-      for (const PackageFile& f : spec_.files) {
+      for (const PackageFile& f : package_.files) {
         if (f.flags & (lading::OnlyIfAbsent | lading::ExternalFile)) continue;
         std::string path = (f.destinationKind == 8 ? elsewhere_ : target_) + f.name;
         EXPECT_TRUE(ReadFileBytes(path) == f.content) << where << ": " << f.name;
@@ -162,7 +162,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
   }
 
   std::string work_, target_, elsewhere_, setup_;
-  lading_test::PackageSpec spec_;
+  lading_test::TestPackage package_;
 };
 
 TEST_F(InstallationFaultWalk, AnyFailedFileCallEndsWithADocumentedOutcomeAndLosesNothing) {

@@ -7,9 +7,9 @@
 #include <string.h>
 
 #include "package/package.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 #include "startup/windows_version.h"
-#include "install/deferred_work_files.h"
+#include "install/replacement/deferred_work_files.h"
 
 namespace lading_test {
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "e2e_package.h"
-#include "install/deferred_work_files.h"
-#include "install/entry_fields.h"
-#include "install/extract_next_step.h"
-#include "install/file_entry.h"
-#include "install/finish_installation.h"
-#include "install/install_silently.h"
-#include "install/start_installation.h"
+#include "install/replacement/deferred_work_files.h"
+#include "package/entry_fields.h"
+#include "install/extraction/extract_next_step.h"
+#include "package/file_entry.h"
+#include "install/finish/finish_installation.h"
+#include "install/extraction/install_silently.h"
+#include "install/checks/start_installation.h"
 #include "install_extract_loaded.h"
 #include "install_support.h"
-#include "package/format.h"
+#include "formats/package_format.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ class ExtractionSteps : public lading_test::LoadedPackage {
     LoadedPackage::SetUp();
     work_ = lading_test::MakeTempFolder("steps");
     target_ = work_ + "app\\";
-    spec_.folder = target_.substr(0, target_.size() - 1);
+    package_.folder = target_.substr(0, target_.size() - 1);
   }
   std::string work_, target_;
-  lading_test::PackageSpec spec_;
+  lading_test::TestPackage package_;
 };
 
 TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone) {
@@ -50,8 +50,8 @@ TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone)
   DeleteFileA(destination.c_str());
   PackageFile system{name, "system library"};
   system.destinationKind = 2;
-  spec_.files = {{"a.txt", "first"}, system};
-  ASSERT_TRUE(Load(lading_test::WriteSetupProgram(spec_, work_)));
+  package_.files = {{"a.txt", "first"}, system};
+  ASSERT_TRUE(Load(lading_test::WriteSetupProgram(package_, work_)));
   ASSERT_TRUE(lading::StartInstallation());
   EXPECT_TRUE(gState.copyStarted);
   std::vector<lading::u32> percentages;
@@ -78,8 +78,8 @@ TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone)
 }
 
 TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing) {
-  spec_.files = {{"a.txt", std::string(100000, 'a')}, {"b.txt", "second"}};
-  ASSERT_TRUE(Load(lading_test::WriteSetupProgram(spec_, work_)));
+  package_.files = {{"a.txt", std::string(100000, 'a')}, {"b.txt", "second"}};
+  ASSERT_TRUE(Load(lading_test::WriteSetupProgram(package_, work_)));
   // What the main window's end leaves in the queue; the payload stream's message processing
   // takes it while the first file is decompressed.
   PostQuitMessage(0);
@@ -95,8 +95,8 @@ TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing
 }
 
 TEST_F(ExtractionSteps, APackageSourceThatCannotBeOpenedStopsWithOutcome16) {
-  spec_.files = {{"a.txt", "first"}};
-  std::string setup = lading_test::WriteSetupProgram(spec_, work_);
+  package_.files = {{"a.txt", "first"}};
+  std::string setup = lading_test::WriteSetupProgram(package_, work_);
   ASSERT_TRUE(Load(setup));
   ASSERT_TRUE(DeleteFileA(setup.c_str()));
   EXPECT_FALSE(lading::StartInstallation());

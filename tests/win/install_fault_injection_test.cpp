@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../unit/install_test_support.h"
-#include "install/replace_now.h"
-#include "install/shared_count.h"
+#include "install/replacement/replace_now.h"
+#include "install/replacement/shared_count.h"
 #include "install_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
@@ -52,7 +52,7 @@ class ReplaceWalkUnderWindows : public lading_test::InstallStateFixture {
     lading_test::WriteText(destination_, "old");
     if (readOnly) SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_READONLY);
     lading_test::WriteText(workFile_, "new");
-    lading_test::EntrySpec shape;
+    lading_test::TestEntry shape;
     shape.name = "app.dll";
     shape.size = 3;
     entry_ = lading_test::MakeEntry(shape);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "../unit/install_test_support.h"
-#include "install/finish_installation.h"
-#include "install/other_languages.h"
-#include "install/uninstall_log.h"
+#include "install/finish/finish_installation.h"
+#include "install/checks/other_languages.h"
+#include "install/finish/uninstall_log.h"
 #include "install_support.h"
 
 namespace {
@@ -18,7 +18,7 @@ using lading::gState;
 using lading::u16;
 using lading::u32;
 using lading::u8;
-using lading_test::EntrySpec;
+using lading_test::TestEntry;
 namespace fe = lading::file_entry;
 namespace lf = lading::language_field;
 
@@ -39,13 +39,13 @@ class FinishUnderWindows : public lading_test::InstallStateFixture {
     lading_test::WriteText(uninstaller_, image_ + std::string(8, '\0'));
     strcpy(gState.uninstallerPath, uninstaller_.c_str());
     strcpy(gState.uninstallerFolder, folder_.c_str());
-    EntrySpec uninstallerEntry;
+    TestEntry uninstallerEntry;
     uninstallerEntry.name = "uninst.exe";
     uninstallerEntry.kindBits = fe::UninstallerEntry;
-    EntrySpec program;
+    TestEntry program;
     program.name = "bin\\app.exe";
     program.destinationKind = 0;
-    EntrySpec system;
+    TestEntry system;
     system.name = "shared.dll";
     system.destinationKind = 8;
     system.customFolder = "#System#";
@@ -65,7 +65,7 @@ class FinishUnderWindows : public lading_test::InstallStateFixture {
     InstallStateFixture::TearDown();
   }
   void UseFlags(u16 flags, u32 folderKeyRoot) {
-    lading_test::LanguageSpec shape;
+    lading_test::ProjectLanguage shape;
     shape.flags = flags;
     shape.product = product_;
     shape.folderKeyRoot = folderKeyRoot;

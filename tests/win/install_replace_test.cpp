@@ -7,9 +7,9 @@
 #include <string>
 
 #include "../unit/install_test_support.h"
-#include "install/ask_replace_newer.h"
-#include "install/replace_now.h"
-#include "install/shared_count.h"
+#include "install/replacement/ask_replace_newer.h"
+#include "install/replacement/replace_now.h"
+#include "install/replacement/shared_count.h"
 #include "install_support.h"
 
 namespace {
@@ -18,7 +18,7 @@ using lading::gState;
 using lading::u16;
 using lading::u32;
 using lading::u8;
-using lading_test::EntrySpec;
+using lading_test::TestEntry;
 namespace fe = lading::file_entry;
 
 class ReplaceUnderWindows : public lading_test::InstallStateFixture {
@@ -35,7 +35,7 @@ class ReplaceUnderWindows : public lading_test::InstallStateFixture {
     DeleteFileA(workFile_.c_str());
     if (old) lading_test::WriteText(destination_, old);
     lading_test::WriteText(workFile_, fresh);
-    EntrySpec shape;
+    TestEntry shape;
     shape.name = "app.dll";
     shape.size = static_cast<u32>(fresh.size());
     entry_ = lading_test::MakeEntry(shape);
@@ -126,14 +126,14 @@ class VersionQuestions : public lading_test::InstallStateFixture {
                           library_.c_str(), FALSE));
     plain_ = folder_ + "plain.dll";
     lading_test::WriteText(plain_, "no version resource here");
-    lading_test::LanguageSpec shape;
+    lading_test::ProjectLanguage shape;
     shape.messages = lading_test::MessagesWith(
         {{0, "Lading Setup"}, {29, "%s\nis newer."}, {30, "%s\nis in another language."}});
     UseLanguage(shape);
   }
   // The entry as the package describes the new file.
   std::vector<u8> VersionedEntry(u32 flags, u32 ms, u32 ls, u32 language) {
-    EntrySpec shape;
+    TestEntry shape;
     shape.name = "versioned.dll";
     shape.flags |= flags;
     shape.versionMS = ms;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "startup/install_state.h"
-#include "ui/failure_report.h"
-#include "ui/text_table.h"
+#include "core/install_state.h"
+#include "messages/failure_report.h"
+#include "messages/text_table.h"
 
 namespace {
 

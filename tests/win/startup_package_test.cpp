@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "test_support.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"

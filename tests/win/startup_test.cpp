@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "startup/name_hash.h"
+#include "core/name_hash.h"
 #include "test_support.h"
 
 using namespace lading_test;

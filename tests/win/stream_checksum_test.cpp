@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "startup/name_hash.h"
+#include "core/name_hash.h"
 
 namespace {
 

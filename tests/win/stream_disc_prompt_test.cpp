@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "package/format.h"
+#include "formats/package_format.h"
 #include "package/package.h"
 #include "package/payload_stream.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 #include "test_support.h"
 #include "writer/chunks.h"
 #include "writer/language_record.h"

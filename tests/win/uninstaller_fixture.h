@@ -1,4 +1,4 @@
-// What the uninstaller tests need in place of a setup (which is not there yet): an
+// What the uninstaller tests need in place of a whole setup run: an
 // "installation" made from the same uninstall data a setup would append. `Install` copies
 // uninstaller.exe, appends the groups' data, and creates what the records name, as a setup
 // would have: files, folders, shortcut files, registry keys, SharedDLLs counts, font values

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "install/entry_fields.h"
-#include "install/file_entry.h"
-#include "package/format.h"
+#include "package/entry_fields.h"
+#include "package/file_entry.h"
+#include "formats/package_format.h"
 #include "package/package.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 #include "startup/lifecycle.h"
 
 namespace {

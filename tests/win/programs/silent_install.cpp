@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "install/entry_fields.h"
-#include "install/file_entry.h"
-#include "install/install_silently.h"
+#include "package/entry_fields.h"
+#include "package/file_entry.h"
+#include "install/extraction/install_silently.h"
 #include "package/package.h"
 #include "startup/command_line.h"
-#include "startup/install_state.h"
+#include "core/install_state.h"
 #include "startup/lifecycle.h"
 
 namespace {

@@ -1,0 +1,18 @@
+#include "core/outcome.h"
+
+#include "platform/text.h"
+#include "core/install_state.h"
+
+namespace lading {
+
+void SetOutcome(i32 outcome, const char* path) {
+  gState.outcomeCode = outcome;
+  if (path) NameCurrentFile(path);
+}
+
+void NameCurrentFile(const char* path) {
+  if (gState.currentFilePath && path != gState.currentFilePath)
+    CopyText(gState.currentFilePath, path, kPathCapacity);
+}
+
+}  // namespace lading

@@ -1,0 +1,116 @@
+// The system's folders from kernel32, the registry, the shell and the version service.
+#include <windows.h>
+#include <shlobj.h>
+
+#include "folders/folder_tokens.h"
+#include "folders/system_folders.h"
+#include "platform/text.h"
+
+namespace lading {
+namespace {
+
+// The directory calls return the length they need when the buffer is too small, without
+// writing it; 0 is a failure. Either way the caller's buffer must stay as it was.
+bool AcceptDirectory(const char* found, UINT length, char* buffer) {
+  if (length == 0 || length >= kPathCapacity) return false;
+  CopyText(buffer, found, kPathCapacity);
+  return true;
+}
+
+}  // namespace
+
+bool LookupWindowsFolder(char* buffer) {
+  char found[kPathCapacity];
+  return AcceptDirectory(found, GetWindowsDirectoryA(found, sizeof found), buffer);
+}
+
+bool LookupSystemFolder(char* buffer) {
+  char found[kPathCapacity];
+  return AcceptDirectory(found, GetSystemDirectoryA(found, sizeof found), buffer);
+}
+
+bool LookupTempFolder(char* buffer) {
+  char found[kPathCapacity];
+  return AcceptDirectory(found, GetTempPathA(sizeof found, found), buffer);
+}
+
+bool ReadCurrentVersionValue(const char* valueName, char* buffer) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
+                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return false;
+  // One byte is held back so that a value stored without its terminator still ends inside
+  // the buffer; a longer value fails with ERROR_MORE_DATA rather than being cut.
+  char found[kPathCapacity];
+  DWORD type = 0;
+  DWORD size = sizeof found - 1;
+  LONG result = RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(found),
+                                 &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+  found[size] = 0;
+  if (found[0] == 0) return false;
+  CopyText(buffer, found, kPathCapacity);
+  return true;
+}
+
+bool GetShellFolder(char* buffer, i32 folderId) {
+  LPITEMIDLIST items = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, folderId, &items)) || !items) return false;
+  char found[MAX_PATH];
+  found[0] = 0;
+  bool ok = SHGetPathFromIDListA(items, found) && found[0];
+  // The item list belongs to the shell's allocator, not to ours.
+  IMalloc* shellMalloc = nullptr;
+  if (SUCCEEDED(SHGetMalloc(&shellMalloc)) && shellMalloc) {
+    shellMalloc->Free(items);
+    shellMalloc->Release();
+  }
+  if (ok) CopyText(buffer, found, kPathCapacity);
+  return ok;
+}
+
+bool FindSharedFileFolder(const char* baseName, const char* applicationFolder, char* buffer,
+                          bool* inUse) {
+  char windows[kPathCapacity];
+  if (!LookupWindowsFolder(windows)) windows[0] = 0;
+  char current[kPathCapacity];
+  char recommended[kPathCapacity];
+  UINT currentSize = sizeof current;
+  UINT recommendedSize = sizeof recommended;
+  current[0] = 0;
+  recommended[0] = 0;
+  DWORD result = VerFindFileA(VFFF_ISSHAREDFILE, const_cast<char*>(baseName), windows,
+                              const_cast<char*>(applicationFolder), current, &currentSize,
+                              recommended, &recommendedSize);
+  *inUse = (result & VFF_FILEINUSE) != 0;
+  // When a buffer was too small its contents are not a folder name.
+  if (result & VFF_BUFFTOOSMALL) return false;
+  recommended[sizeof recommended - 1] = 0;
+  if (recommended[0] == 0) return false;
+  CopyText(buffer, recommended, kPathCapacity);
+  return true;
+}
+
+u32 TodayAsNumber() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return DateNumber(now.wYear, now.wMonth, now.wDay);
+}
+
+ReadOnlyState MakeWritableForTest(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+    return ReadOnlyState::NotReadOnly;
+  return SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY)
+             ? ReadOnlyState::MadeWritable
+             : ReadOnlyState::StaysReadOnly;
+}
+
+void RestoreReadOnly(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    SetFileAttributesA(path, attributes | FILE_ATTRIBUTE_READONLY);
+}
+
+}  // namespace lading

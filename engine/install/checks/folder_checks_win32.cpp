@@ -1,0 +1,60 @@
+// The destination folder under Windows. Whether a folder exists is asked by making it the
+// current directory, which also leaves the process there for the programs it starts later.
+#include <windows.h>
+
+#include "install/checks/folder_checks.h"
+#include "folders/folder_variables.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "core/install_state.h"
+#include "messages/messages.h"
+
+namespace lading {
+
+// On entry installFolder holds the folder the user chose, perhaps relative or with a final
+// "\". On exit it is absolute and, on success, ends with "\" and is the current directory.
+i32 PrepareInstallFolder() {
+  char* folder = gState.installFolder;
+  RemoveBackslash(folder);
+  if (!folder[0]) return 5;
+  char full[kPathCapacity];
+  char* filePart = nullptr;
+  DWORD n = GetFullPathNameA(folder, sizeof full, full, &filePart);
+  if (n > 0 && n < sizeof full) CopyText(folder, full, kPathCapacity);
+  if (!SetCurrentFolder(folder)) {
+    if (!AskThenNotify(kCreateFolderQuestion, 0)) return -1;
+    AddBackslash(folder);
+    // A package that only shows a page installs nothing, so it creates no folder either.
+    if (gState.singlePagePackage) return 0;
+    CreateFolderPath(folder);
+    RemoveBackslash(folder);
+    if (!SetCurrentFolder(folder)) return 5;
+  }
+  AddBackslash(folder);
+  return 0;
+}
+
+i32 CreateFolderPath(const char* path) {
+  char folder[kPathCapacity];
+  CopyText(folder, path, sizeof folder);
+  char* last = const_cast<char*>(FindLast(folder, '\\'));
+  if (!last) return 0;
+  last[1] = 0;
+  u32 length = TextLength(folder);
+  u32 level = FirstFolderLevel(folder);
+  if (level >= length) {
+    RemoveBackslash(folder);
+    if (SetCurrentFolder(folder)) return 0;
+    return CreateFolder(folder) && SetCurrentFolder(folder) ? 0 : 1;
+  }
+  for (u32 i = level; i < length; ++i) {
+    if (folder[i] != '\\') continue;
+    folder[i] = 0;
+    bool reached = SetCurrentFolder(folder) || (CreateFolder(folder) && SetCurrentFolder(folder));
+    folder[i] = '\\';
+    if (!reached) return 1;
+  }
+  return 0;
+}
+
+}  // namespace lading

@@ -1,0 +1,112 @@
+#include "install/checks/pre_installation_checks.h"
+#include "install/checks/required_file.h"
+
+#include "install/replacement/ask_replace_newer.h"
+#include "install/extraction/destination_path.h"
+#include "install/checks/disk_free.h"
+#include "install/checks/disk_space_check.h"
+#include "install/extraction/downloads.h"
+#include "package/entry_fields.h"
+#include "install/replacement/file_compare.h"
+#include "package/file_entry.h"
+#include "install/checks/folder_checks.h"
+#include "core/outcome.h"
+#include "install/checks/other_languages.h"
+#include "package/package_fields.h"
+#include "platform/file.h"
+#include "core/install_state.h"
+
+namespace lading {
+namespace {
+
+// Bits an entry loses when it does not apply to the running Windows: nothing is registered,
+// run or insisted on for a file that is not installed.
+constexpr u32 kInapplicableBits = file_entry::ReplaceAtOnce | file_entry::ScreenSaver |
+                                  file_entry::SelfRegister | file_entry::RunAfterInstallBits;
+
+bool IsScanned(const u8* entry) {
+  return !(FileEntryFlags(entry) & (file_entry::SourceResident | file_entry::FolderEntry)) &&
+         !(FileEntryKind(entry) & file_entry::UninstallerEntry);
+}
+
+void QueueEntryAndBase(const u8* entry) {
+  gState.downloadsNeeded = true;
+  QueueDownload(entry);
+  if (!(FileEntryKind(entry) & file_entry::DeltaEntry)) return;
+  const u8* base = FileEntryOfLanguage(ReadU16(entry + file_entry::kDataListAt),
+                                       ReadU32(entry + file_entry::kDataIndexAt));
+  if (base && (FileEntryFlags(base) & file_entry::Download)) QueueDownload(base);
+}
+
+void ScanEntry(u8* entry) {
+  u32 flags = FileEntryFlags(entry);
+  if (!EntryAppliesTo(entry, gState.osClass)) {
+    SetFileEntryFlags(entry, flags & ~kInapplicableBits);
+    return;
+  }
+  bool inUse = GetDestinationPath(entry) != 0;
+  const char* destination = gState.workPath;
+  if ((flags & file_entry::OnlyIfAbsent) && FileExists(destination)) return;
+  if (!destination[0]) return;
+  u32 checksum = FileEntryChecksum(entry);
+  if (inUse && checksum != 0 && ExistingFileMatches(destination, FileEntrySize(entry), checksum))
+    return;
+  if ((flags & (file_entry::CheckVersion | file_entry::CheckLanguage)) && !AskReplaceNewer(entry)) {
+    SetFileEntryFlags(entry, flags | file_entry::OnlyIfAbsent);
+    return;
+  }
+  if (flags & file_entry::Download) QueueEntryAndBase(entry);
+}
+
+}  // namespace
+
+void ScanFileTable() {
+  const u8* first;
+  const u8* end;
+  u32 count;
+  if (!CurrentFileTable(&first, &end, &count)) return;
+  // The table lives in a buffer of the loader that installation may change (flags, status).
+  u8* entry = const_cast<u8*>(first);
+  for (u32 i = 0; i < count && FileEntryFits(entry, end); ++i) {
+    if (IsScanned(entry)) ScanEntry(entry);
+    entry += FileEntryRecordSize(entry);
+  }
+}
+
+// On entry the package is loaded and a language selected. On exit, when true, the folder
+// exists with its final "\" in installFolder and is the current directory (unless the folder
+// page checked it before), and the table is scanned; when false, outcomeCode says why.
+bool RunPreInstallationChecks() {
+  gState.entryIndex = -1;
+  gState.currentEntry = gState.firstEntry;
+  gState.outcomeCode = 0;
+  if (!CheckRequiredFile()) {
+    SetOutcome(kOutcomeRequiredFileMissing, nullptr);
+    return false;
+  }
+  gState.requiredFileChecked = true;
+  if (!gState.folderChecked) {
+    i32 folder = PrepareInstallFolder();
+    if (folder != 0) {
+      SetOutcome(folder, nullptr);
+      return false;
+    }
+    // No question here: the folder page asks about the space; a silent setup just fails.
+    u32 space = CheckDiskSpace();
+    if (space & kSpaceShort) {
+      SetOutcome(kOutcomeDiskFull, nullptr);
+      return false;
+    }
+    if (space & kReplaceAtOnceInUse) {
+      SetOutcome(kOutcomeInUse, nullptr);  // CheckDiskSpace named the file
+      return false;
+    }
+    gState.folderChecked = true;
+  }
+  if (SettingsFlags() & settings_field::RemoveOtherLanguages) RemoveOtherLanguageInstallations();
+  ScanFileTable();
+  if (gState.downloadsNeeded) CloseDownloadQueue();
+  return true;
+}
+
+}  // namespace lading

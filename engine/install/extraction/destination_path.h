@@ -1,0 +1,38 @@
+// Where each file of the package goes.
+#pragma once
+
+#include "platform/types.h"
+
+namespace lading {
+
+// The base folder a destination kind names.
+enum class DestinationFolder : u8 {
+  InstallFolder = 1,
+  WindowsFolder,
+  SharedFileFolder,  // chosen by the version service, else the system folder
+  ShellFolder,       // a special folder, DestinationRule::shellFolder
+  TempFolder,
+  CustomFolder       // the entry's string 9 with its folder variables expanded
+};
+
+struct DestinationRule {
+  DestinationFolder folder;
+  i32 shellFolder;   // CSIDL_ value for ShellFolder
+  bool wholeName;    // the file part is all of string 0, subfolders included; else its base name
+  bool sharedPlace;  // a shared system place: the existing file may be in use
+};
+
+// The rule of `destinationKind`; kinds above 10 are treated as kind 4.
+DestinationRule RuleForDestinationKind(u32 destinationKind);
+
+// Leaves the full destination path of `entry` (a FileEntry whose recordSize bytes are
+// readable) in gState.workPath, at most 259 characters. Returns 1 when the destination is a
+// shared system place and the file there is in use, else 0.
+i32 GetDestinationPath(const u8* entry);
+
+// `text` names an installed file by its package name, or is a path with folder variables.
+// Leaves the destination path of the entry so named, or else the expanded text, in
+// gState.workPath, and copies it into `destination` (260 bytes) when that is another buffer.
+void ResolveFileReference(char* destination, const char* text);
+
+}  // namespace lading

@@ -1,0 +1,203 @@
+#include "install/extraction/extract_next_step.h"
+
+#include "install/integration/component_registration.h"
+#include "install/extraction/destination_path.h"
+#include "package/entry_fields.h"
+#include "install/extraction/extract_place_file.h"
+#include "install/extraction/extract_rules.h"
+#include "install/extraction/extract_work_file.h"
+#include "install/replacement/file_compare.h"
+#include "package/file_entry.h"
+#include "install/checks/folder_checks.h"
+#include "core/outcome.h"
+#include "package/package_fields.h"
+#include "install/extraction/progress.h"
+#include "messages/progress_display.h"
+#include "install/replacement/shared_count.h"
+#include "formats/package_format.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "core/install_state.h"
+
+namespace lading {
+namespace {
+
+// What one call knows about the entry it handles.
+struct Step {
+  u8* entry;
+  u16 kind;     // the kind bits, read before the field becomes the status
+  bool inUse;   // the destination is a shared system place and in use
+};
+
+// Deletes the work file of the entry in progress, if this call made one.
+void DropWorkFile() {
+  if (gState.tempFilePath[0]) RemoveFile(gState.tempFilePath);
+  gState.tempFilePath[0] = 0;
+}
+
+i32 Stop() {
+  DropWorkFile();
+  return 0;
+}
+
+// Downloading is not built yet, so no entry is ever queued: the download phase finds its
+// queue exhausted and hands over to the file phase. False when the table has no entries.
+bool EndDownloadPhase() {
+  gState.outcomeCode = 0;
+  gState.downloadsNeeded = false;
+  if (gState.entryCount == 0) return false;
+  SetProgress(0);
+  return true;
+}
+
+// Moves to the next entry of the table. Null at the end of the table, or when the table does
+// not hold the entry it counts (outcome 31 naming the package).
+u8* TakeNextEntry() {
+  ++gState.entryIndex;
+  if (gState.entryIndex < 0 || static_cast<u32>(gState.entryIndex) >= gState.entryCount)
+    return nullptr;
+  const u8* first;
+  const u8* end;
+  u32 count;
+  u8* entry = gState.currentEntry;
+  if (!CurrentFileTable(&first, &end, &count) || !entry || !FileEntryFits(entry, end)) {
+    SetOutcome(kOutcomeInvalidData, gState.packagePath);
+    return nullptr;
+  }
+  gState.currentEntry = entry + FileEntryRecordSize(entry);
+  return entry;
+}
+
+// True when the file at `path` ends with the end record that an installation's log leaves.
+bool EndsWithUninstallLog(const char* path) {
+  FileHandle file = OpenExistingFile(path, OpenMode::ReadShared);
+  u8 tail[kUninstallerEndMarkSize];
+  u32 size = IsValidFile(file) ? FileSize(file) : 0xFFFFFFFFu;
+  bool marked = size != 0xFFFFFFFFu && size >= sizeof tail &&
+                SeekFile(file, size - static_cast<u32>(sizeof tail)) &&
+                ReadExact(file, tail, sizeof tail) && IsUninstallerEndMark(tail);
+  CloseFile(&file);
+  return marked;
+}
+
+// The uninstaller entry names where the log will be written. False when an earlier
+// uninstaller is to be reused and is there: the entry is then left alone.
+bool NoteUninstaller() {
+  CopyText(gState.uninstallerPath, gState.workPath, kPathCapacity);
+  CopyText(gState.uninstallerFolder, gState.workPath, kPathCapacity);
+  char* last = const_cast<char*>(FindLast(gState.uninstallerFolder, '\\'));
+  if (last)
+    last[1] = 0;
+  else
+    gState.uninstallerFolder[0] = 0;
+  if (!(CurrentLanguageFlags() & language_field::ReuseUninstaller)) return true;
+  if (EndsWithUninstallLog(gState.workPath)) return false;
+  // No earlier uninstaller to add to: the program is written, but no log goes into it.
+  gState.uninstallerPath[0] = 0;
+  return true;
+}
+
+// Finds the next entry with a destination. False at the end of the table or on a damaged
+// table (outcome set).
+bool NextEntryWithDestination(Step* step) {
+  for (;;) {
+    step->entry = TakeNextEntry();
+    if (!step->entry) return false;
+    step->kind = FileEntryKind(step->entry);
+    SetFileEntryStatus(step->entry, file_entry::StatusNone);
+    step->inUse = GetDestinationPath(step->entry) != 0;
+    if (!gState.workPath[0]) continue;
+    if ((step->kind & file_entry::UninstallerEntry) && !NoteUninstaller()) continue;
+    return true;
+  }
+}
+
+// A folder entry creates its folder: the whole path, whether or not the package ends it
+// with "\".
+void CreateEntryFolder() {
+  char folder[kPathCapacity];
+  CopyText(folder, gState.workPath, kPathCapacity);
+  u32 n = TextLength(folder);
+  if (n > 0 && folder[n - 1] != '\\' && n + 1 < kPathCapacity) {
+    folder[n] = '\\';
+    folder[n + 1] = 0;
+  }
+  CreateFolderPath(folder);
+}
+
+// True unless Windows says that nothing is at `path`. Existence, not readability: a file held
+// open without sharing is still there. A look-up that fails for another reason proves nothing,
+// and OnlyIfAbsent promises never to replace an existing file.
+bool MayExist(const char* path) {
+  u32 attributes = 0;
+  if (ReadFileAttributes(path, &attributes)) return true;
+  u32 error = LastFileError();
+  return error != file_error::kFileNotFound && error != file_error::kPathNotFound;
+}
+
+// True when the existing destination stays as it is: OnlyIfAbsent and a file is there, or the
+// destination is in use and already holds exactly the entry's bytes.
+bool KeepsExistingFile(const Step& step) {
+  const char* destination = gState.workPath;
+  if (FileEntryFlags(step.entry) & file_entry::OnlyIfAbsent) {
+    if (MayExist(destination)) return true;
+  } else if (step.inUse) {
+    return ExistingFileMatches(destination, FileEntrySize(step.entry),
+                               FileEntryChecksum(step.entry));
+  }
+  return false;
+}
+
+// What follows once an entry was processed without an error.
+void FinishEntry(const Step& step) {
+  u8* entry = step.entry;
+  gState.tempFilePath[0] = 0;  // the work file now belongs to the entry or to the restart
+  if (step.kind & file_entry::UninstallerEntry)
+    SetFileEntryStatus(entry, file_entry::StatusNone);
+  u16 status = FileEntryStatus(entry);
+  u32 flags = FileEntryFlags(entry);
+  u32 kind = FileEntryDestinationKind(entry);
+  if (CountsAsSharedFile(kind, flags, status)) CountSharedFile(gState.workPath);
+  bool placed = status == file_entry::StatusReplaced || status == file_entry::StatusNew;
+  if (kind == file_entry::kFontDestination && placed) InstallFont(gState.workPath);
+  if ((flags & file_entry::SelfRegister) && RegistersAfterCopy(status, gState.forceRegister) &&
+      !RegisterComponent(entry))
+    SetOutcome(kOutcomeAccessDenied, gState.workPath);
+  if (flags & file_entry::ScreenSaver) gState.screenSaverEntry = entry;
+  if (flags & SystemComponent) gState.componentsStarted = true;
+}
+
+}  // namespace
+
+// On entry StartInstallation has prepared the run (entryIndex -1, currentEntry the first
+// entry, package source open). On exit one entry has been handled or the loop has ended;
+// see extract_next_step.h. No state but the install state's position survives a call.
+i32 ExtractNextStep() {
+  if (gState.downloadsNeeded && !EndDownloadPhase()) return 0;
+  gState.tempFilePath[0] = 0;
+  Step step = {};
+  if (!NextEntryWithDestination(&step)) return Stop();
+  u32 end = EntryEndPercent(gState.entryIndex, gState.entryCount);
+  u32 flags = FileEntryFlags(step.entry);
+  if ((flags & file_entry::SourceResident) || !EntryAppliesTo(step.entry, gState.osClass)) {
+    SetProgress(end);
+    return 1;
+  }
+  if (flags & file_entry::FolderEntry) {
+    CreateEntryFolder();
+    SetProgress(end);
+    return 1;
+  }
+  if (KeepsExistingFile(step)) {
+    SetFileEntryStatus(step.entry, file_entry::StatusUnchanged);
+  } else if (!WriteWorkFile(step.entry, step.kind) || !PlaceWorkFile(step.entry, step.inUse)) {
+    return Stop();
+  }
+  if (gState.outcomeCode != 0) return Stop();
+  FinishEntry(step);
+  if (gState.outcomeCode != 0) return 0;
+  SetProgress(end);
+  return 1;
+}
+
+}  // namespace lading

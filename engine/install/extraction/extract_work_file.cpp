@@ -1,0 +1,213 @@
+// The bytes of an entry come from the payload (decompressed on the way), from the uninstaller
+// image followed by its stored data, or from a file beside the setup program. They always go
+// to a work file of a name nobody uses, so that an existing file is never overwritten and a
+// failure leaves the destination as it was.
+#include "install/extraction/extract_work_file.h"
+
+#include "install/extraction/data_error.h"
+#include "package/entry_fields.h"
+#include "install/extraction/extract_rules.h"
+#include "package/file_entry.h"
+#include "install/checks/folder_checks.h"
+#include "core/outcome.h"
+#include "messages/progress_display.h"
+#include "install/extraction/work_file.h"
+#include "package/decompress.h"
+#include "formats/package_format.h"
+#include "package/payload_stream.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "core/install_state.h"
+#include "messages/text_table.h"
+
+namespace lading {
+namespace {
+
+constexpr char kWorkFileExtension[] = ".$$A";
+constexpr i32 kFileCaptionSection = 5;
+constexpr i32 kFileCaptionIndex = 2;
+constexpr i32 kPageCancelled = 2;
+constexpr u32 kNameTooLongError = 206;  // ERROR_FILENAME_EXCED_RANGE
+
+bool UserCancelled() { return gState.pageResult == kPageCancelled; }
+
+// A name is taken when anything exists under it. When the look-up fails for any reason other
+// than "no such file", the name counts as taken too: a work file is created by truncating
+// whatever has its name, so a name is only used when it is known to be free.
+bool NameTaken(const char* path) {
+  u32 attributes = 0;
+  if (ReadFileAttributes(path, &attributes)) return true;
+  u32 error = LastFileError();
+  return error != file_error::kFileNotFound && error != file_error::kPathNotFound;
+}
+
+// Creates the missing folders of the destination, level by level below the root. Most files
+// go to a folder that exists by then, which one look-up finds. The folders are looked up, not
+// entered: setting the current directory at every level, as CreateFolderPath does, costs more
+// than writing a small file under Wine, which opens each directory anew. The current
+// directory therefore stays where the pre-installation checks left it, the install folder.
+// Not checked: a folder that cannot be made shows as a work file that cannot be created.
+void MakeDestinationFolder() {
+  char path[kPathCapacity];
+  CopyText(path, gState.workPath, kPathCapacity);
+  char* last = const_cast<char*>(FindLast(path, '\\'));
+  if (!last) return;
+  *last = 0;
+  if (IsExistingFolder(path)) return;
+  *last = '\\';
+  // Below the first missing level nothing can exist, so those levels are created without a
+  // look-up: looking up a missing name makes Wine read the whole folder, as does creating it.
+  bool missing = false;
+  for (u32 at = FirstFolderLevel(path); path[at]; ++at) {
+    if (path[at] != '\\') continue;
+    path[at] = 0;
+    if (!missing) missing = !IsExistingFolder(path);
+    bool made = !missing || CreateFolder(path) || LastFileError() == file_error::kAlreadyExists;
+    path[at] = '\\';
+    if (!made) return;
+  }
+}
+
+// The setup program's folder followed by `name`; false when that does not fit.
+bool BesideSetupProgram(char* path, const char* name) {
+  CopyText(path, gState.sourcePath ? gState.sourcePath : "", kPathCapacity);
+  const char* last = FindLast(path, '\\');
+  path[last ? last - path + 1 : 0] = 0;
+  return AppendText(path, name, kPathCapacity);
+}
+
+// An ExternalFile travels beside the setup program, not in the package: it is copied as it
+// is, without a size or checksum test (the package does not know its bytes).
+bool CopyExternalFile(const char* name) {
+  char source[kPathCapacity];
+  bool copied = BesideSetupProgram(source, name);
+  if (copied) {
+    copied = CopyWholeFile(source, gState.tempFilePath);
+    gState.systemErrorCode = copied ? 0 : LastFileError();
+  } else {
+    gState.systemErrorCode = kNameTooLongError;
+  }
+  if (!copied) {
+    SetOutcome(kOutcomeSystemError, name);
+    return false;
+  }
+  // CopyFile keeps the attributes of the original, and a read-only work file could not be
+  // renamed over or made read-only later as the entry asks.
+  u32 attributes = 0;
+  if (ReadFileAttributes(gState.tempFilePath, &attributes) && (attributes & kAttributeReadOnly)) {
+    attributes &= ~kAttributeReadOnly;
+    WriteFileAttributes(gState.tempFilePath, attributes ? attributes : kAttributeNormal);
+  }
+  return true;
+}
+
+// Decompresses the entry's stored data from the payload into `output`. False when the
+// installation stops: the outcome is set, or the user cancelled.
+bool CopyStoredData(const u8* entry, FileHandle output, u32* written, u32* checksum) {
+  if (SeekPayload(ReadU32(entry + file_entry::kDataOffsetAt)) != 0) return false;
+  i32 result = ExtractStream(output, &gState.sourceFile, ReadU32(entry + file_entry::kPackedSizeAt),
+                             written, checksum);
+  if (UserCancelled()) return false;
+  if (result == StreamOk) return true;
+  const char* name = FileEntryString(entry, file_entry::kNameString);
+  SetOutcome(StreamErrorOutcome(result, name, gState.tempFilePath), nullptr);
+  return false;
+}
+
+// The uninstaller is the program image of the package followed by its entry's stored data,
+// the placeholder that the first installation's log overwrites. Without an image the work
+// file stays empty.
+bool WriteUninstaller(const u8* entry, FileHandle output) {
+  if (!gState.uninstallerImage || gState.uninstallerSize == 0) return true;
+  WriteResult w = WriteAll(output, gState.uninstallerImage, gState.uninstallerSize);
+  if (w != WriteResult::Written) {
+    SetOutcome(w == WriteResult::Short ? kOutcomeDiskFullWriting : kOutcomeCannotWrite,
+               gState.tempFilePath);
+    return false;
+  }
+  return CopyStoredData(entry, output, nullptr, nullptr);
+}
+
+// The entry's three FILETIMEs (creation, last access, last write), or null when its flags
+// announce none or they do not lie inside the entry.
+const u8* FileTimesOf(const u8* entry) {
+  u32 flags = FileEntryFlags(entry);
+  if (!(flags & file_entry::HasFileTimes)) return nullptr;
+  u32 at = file_entry::kFixedSize;
+  if (flags & (file_entry::CheckVersion | file_entry::CheckLanguage))
+    at += file_entry::kVersionBlockSize;
+  if (FileEntryRecordSize(entry) < at + file_entry::kFileTimesSize) return nullptr;
+  return entry + at;
+}
+
+void ApplyFileTimes(const u8* entry, FileHandle output) {
+  const u8* times = FileTimesOf(entry);
+  if (!times) return;
+  FileTime creation = {ReadU32(times), ReadU32(times + 4)};
+  FileTime lastAccess = {ReadU32(times + 8), ReadU32(times + 12)};
+  FileTime lastWrite = {ReadU32(times + 16), ReadU32(times + 20)};
+  SetFileTimes(output, creation, lastAccess, lastWrite);
+}
+
+// Writes the file's data and compares what was written with the entry's size and checksum.
+bool WriteFileData(const u8* entry, FileHandle* output) {
+  u32 written = 0, checksum = 0;
+  if (!CopyStoredData(entry, *output, &written, &checksum)) return false;
+  ApplyFileTimes(entry, *output);
+  if (!CloseFile(output)) {
+    SetOutcome(kOutcomeCannotWrite, gState.tempFilePath);
+    return false;
+  }
+  if (written == FileEntrySize(entry) && checksum == FileEntryChecksum(entry)) return true;
+  return AskDataError();
+}
+
+}  // namespace
+
+// On entry gState.workPath holds the entry's destination and the package source is open. On
+// exit see extract_work_file.h; the work file is closed in every case.
+bool WriteWorkFile(u8* entry, u16 kind) {
+  u32 flags = FileEntryFlags(entry);
+  const char* name = FileEntryString(entry, file_entry::kNameString);
+  gState.tempFilePath[0] = 0;
+  if (NeedsDeltaOrDownload(kind, flags)) {
+    // This engine neither rebuilds deltas nor downloads: saying so beats installing the
+    // product without those files.
+    SetOutcome(kOutcomeInvalidData, name);
+    return false;
+  }
+  const char* caption = GetText(kFileCaptionSection, kFileCaptionIndex);
+  if (caption && caption[0]) ShowCurrentFile(gState.workPath);
+  MakeDestinationFolder();
+  if (flags & ExternalFile) {
+    if (!ChooseWorkFileName(gState.tempFilePath, gState.workPath, kWorkFileExtension, NameTaken)) {
+      gState.tempFilePath[0] = 0;
+      SetOutcome(kOutcomeCannotCreate, gState.workPath);
+      return false;
+    }
+    return CopyExternalFile(name);
+  }
+  FileHandle output =
+      CreateWorkFile(gState.tempFilePath, gState.workPath, kWorkFileExtension, NameTaken);
+  if (!IsValidFile(output)) {
+    // Without a free name the destination is what the message can name.
+    SetOutcome(kOutcomeCannotCreate,
+               gState.tempFilePath[0] ? gState.tempFilePath : gState.workPath);
+    gState.tempFilePath[0] = 0;  // nothing was created under the name
+    return false;
+  }
+  bool written;
+  if (kind & file_entry::UninstallerEntry) {
+    written = WriteUninstaller(entry, output);
+    if (!CloseFile(&output) && written) {
+      SetOutcome(kOutcomeCannotWrite, gState.tempFilePath);
+      written = false;
+    }
+  } else {
+    written = WriteFileData(entry, &output);
+  }
+  CloseFile(&output);
+  return written;
+}
+
+}  // namespace lading

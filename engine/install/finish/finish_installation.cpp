@@ -1,0 +1,60 @@
+#include "install/finish/finish_installation.h"
+
+#include "install/replacement/deferred_files.h"
+#include "install/extraction/downloads.h"
+#include "folders/folder_variables.h"
+#include "install/finish/go_to_page.h"
+#include "install/integration/run_programs.h"
+#include "install/integration/shortcuts.h"
+#include "install/integration/system_edits.h"
+#include "install/finish/uninstall_log.h"
+#include "install/finish/uninstall_registration.h"
+#include "platform/file.h"
+#include "core/install_state.h"
+
+namespace lading {
+namespace {
+
+void CloseSource() {
+  CloseFile(&gState.sourceFile);
+  ReleaseDownloader();
+}
+
+// The system changes after the files: not for a package that only shows a page.
+void ApplySystemChanges() {
+  if (gState.singlePagePackage) return;
+  RemoveBackslash(gState.installFolder);
+  RecordInstallFolder();
+  ApplyIniEntries();
+  ApplyRegistryEntries();
+  ApplyFileEdits();
+  AddBackslash(gState.installFolder);
+}
+
+}  // namespace
+
+void FinishInstallation() {
+  if (gState.outcomeCode != 0 || !gState.copyStarted)
+    DiscardTemporaryFiles();
+  else
+    CompleteDeferredFiles();
+  CloseSource();
+  if (gState.outcomeCode == 0) {
+    if (gState.uninstallerPath && gState.uninstallerPath[0])
+      WriteUninstallLog();
+    else
+      CreateShortcuts(InvalidFile());
+    ApplySystemChanges();
+    RunAfterInstall(kRunAfterFilesInstalled, kRunAnyKind, kRunNormalMode);
+  }
+  if (gState.forcedPage == 0xFFFF) GoToPage(kFinishPage);
+  gState.copyStarted = false;
+}
+
+void AbortInstallation() {
+  CloseSource();
+  DiscardTemporaryFiles();
+  gState.copyStarted = false;
+}
+
+}  // namespace lading

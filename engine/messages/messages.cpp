@@ -1,0 +1,45 @@
+// Questions, notices and file messages: the portable part of the message conventions.
+#include "messages/messages.h"
+
+#include "platform/text.h"
+#include "core/install_state.h"
+#include "messages/text_table.h"
+
+namespace lading {
+
+bool AskThenNotify(i32 questionIndex, i32 noticeIndex) {
+  const char* question = GetText(kMessageSection, questionIndex);
+  if (question[0] && ShowMessage(question, kQuestionStyle) != kAnswerYes) return false;
+  if (noticeIndex != 0) {
+    const char* notice = GetText(kMessageSection, noticeIndex);
+    if (notice[0]) ShowMessage(notice, kNoticeStyle);
+  }
+  return true;
+}
+
+void FormatWithText(char* buffer, u32 capacity, const char* format, const char* value) {
+  if (capacity == 0) return;
+  // The texts come from the package, so they are never handed to a printf-style formatter:
+  // a stray "%d" or a second "%s" would read arguments that were never passed.
+  u32 used = 0;
+  bool replaced = false;
+  for (const char* at = format; *at && used + 1 < capacity; ++at) {
+    if (!replaced && at[0] == '%' && at[1] == 's') {
+      buffer[used] = 0;
+      AppendText(buffer, value, capacity);
+      used += TextLength(buffer + used);
+      replaced = true;
+      ++at;
+      continue;
+    }
+    buffer[used++] = *at;
+  }
+  buffer[used] = 0;
+}
+
+void FormatFileMessage(char* buffer, i32 index) {
+  const char* path = gState.currentFilePath ? gState.currentFilePath : "";
+  FormatWithText(buffer, kMessageCapacity, GetText(kMessageSection, index), path);
+}
+
+}  // namespace lading

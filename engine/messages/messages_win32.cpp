@@ -1,0 +1,14 @@
+#include <windows.h>
+
+#include "core/install_state.h"
+#include "messages/messages.h"
+#include "messages/text_table.h"
+
+namespace lading {
+
+i32 ShowMessage(const char* text, u32 style) {
+  HWND owner = static_cast<HWND>(gState.wizardFrame ? gState.wizardFrame : gState.mainWindow);
+  return MessageBoxA(owner, text, GetText(7, 0), style);
+}
+
+}  // namespace lading
