@@ -15,6 +15,7 @@
 #include "install_support.h"
 #include "formats/package_format.h"
 #include "platform/fault_injection.h"
+#include "uninstaller_log_read_back.h"
 
 namespace {
 
@@ -128,6 +129,31 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     ASSERT_TRUE(Load(setup_));
   }
 
+  // The uninstaller as the uninstaller itself reads it: after a whole installation its log
+  // holds every installation's group; after a failed one, exactly what was there before (the
+  // earlier installation's log when the uninstaller is reused) and no Uninstall key.
+  void CheckUninstaller(const std::string& where, lading::u32 groupsBefore) {
+    bool whole = gState.outcomeCode == 0 && gState.restartNeeded == 0;
+    lading_test::LogReadBack log = lading_test::ReadLogBack(target_ + "uninstall.exe", target_);
+    std::string uninstallKey = kUninstallKey + package_.product;
+    if (whole) {
+      ASSERT_EQ(log.state, lading::LogState::Readable) << where;
+      EXPECT_EQ(log.groups, groupsBefore + 1) << where;
+      EXPECT_EQ(log.paths.size(), log.groups * package_.files.size()) << where;
+      EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, uninstallKey, "UninstallString"),
+                target_ + "uninstall.exe" + '\0')
+          << where;
+    } else if (gState.outcomeCode != 0) {
+      if (groupsBefore > 0) {
+        ASSERT_EQ(log.state, lading::LogState::Readable) << where << ": the earlier log is lost";
+        EXPECT_EQ(log.groups, groupsBefore) << where;
+      }
+      EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, uninstallKey, "DisplayName"),
+                "<none>")
+          << where;
+    }
+  }
+
   void Check(const std::string& where) {
     int outcome = gState.outcomeCode;
     bool waits = gState.restartNeeded != 0;
@@ -178,10 +204,37 @@ TEST_F(InstallationFaultWalk, AnyFailedFileCallEndsWithADocumentedOutcomeAndLose
           EXPECT_EQ(gState.restartNeeded, 0);
         }
         t->Check("failed file call " + std::to_string(failed));
+        t->CheckUninstaller("failed file call " + std::to_string(failed), 0);
         t->Unload();
       },
       this);
   EXPECT_GE(calls, 100u);
+}
+
+// The second installation of a package that reuses its uninstaller writes its header over
+// the first one's end record: whatever single call fails, the first log must still read.
+TEST_F(InstallationFaultWalk, AFailedSecondInstallationKeepsTheFirstLog) {
+  package_.languageFlags |= lading::UninstallerOption;
+  setup_ = lading_test::WriteSetupProgram(package_, work_);
+  lading::u32 calls = lading::WalkFaults(
+      FaultSite::File, ERROR_ACCESS_DENIED,
+      [](void* context, lading::u32 failed) {
+        auto* t = static_cast<InstallationFaultWalk*>(context);
+        t->Prepare();
+        lading::InstallSilently();
+        ASSERT_EQ(gState.outcomeCode, 0);
+        t->Unload();
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstallKey + t->package_.product).c_str());
+        ASSERT_TRUE(t->Load(t->setup_));
+        lading::FailCall(FaultSite::File, failed, ERROR_ACCESS_DENIED);
+        lading::InstallSilently();
+        std::string where = "second installation, failed file call " + std::to_string(failed);
+        t->Check(where);
+        t->CheckUninstaller(where, 1);
+        t->Unload();
+      },
+      this);
+  EXPECT_GE(calls, 50u);
 }
 
 TEST_F(InstallationFaultWalk, AnyFailedRegistryCallStillInstallsEveryFile) {
