@@ -45,13 +45,13 @@ TEST(FaultInjectionUnderWindows, PlannedFailuresReachTheCallerWithTheirError) {
 
 class ReplaceWalkUnderWindows : public lading_test::InstallStateFixture {
  public:
-  void Prepare(DWORD attributes) {
+  void Prepare(DWORD attributes, const char* newBytes = "new") {
     SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(destination_.c_str());
     DeleteFileA(workFile_.c_str());
     lading_test::WriteText(destination_, "old");
     SetFileAttributesA(destination_.c_str(), attributes);
-    lading_test::WriteText(workFile_, "new");
+    lading_test::WriteText(workFile_, newBytes);
     lading_test::TestEntry shape;
     shape.name = "app.dll";
     shape.size = 3;
@@ -74,7 +74,8 @@ class ReplaceWalkUnderWindows : public lading_test::InstallStateFixture {
 };
 
 // A file that stays where it was keeps its attributes: clearing read-only for the delete
-// clears hidden and system too, and a failed delete must not leave them cleared.
+// clears hidden and system too, and a failed delete (or a failed queueing for the restart)
+// must not leave them cleared.
 TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFileNorItsAttributes) {
   constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   for (DWORD attributes : {DWORD{FILE_ATTRIBUTE_NORMAL}, DWORD{FILE_ATTRIBUTE_READONLY}, kKept}) {
@@ -91,7 +92,9 @@ TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFileNorItsAttributes) 
                               std::to_string(failed);
           std::string at = lading_test::ReadText(t->destination_);
           std::string work = lading_test::ReadText(t->workFile_);
-          if (at == "old") {
+          // A file waiting to be replaced at the restart loses read-only on purpose: the
+          // rename then could not replace it.
+          if (at == "old" && status != fe::StatusAtRestart) {
             EXPECT_EQ(GetFileAttributesA(t->destination_.c_str()) & kKept, t->attributes_ & kKept)
                 << where;
           }
@@ -109,6 +112,27 @@ TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFileNorItsAttributes) 
         },
         this);
     EXPECT_GE(calls, 3u);
+  }
+  SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The destination is in use, so its delete fails; the new file has the old one's bytes, so
+// the destination is found equal and simply stays. Clearing read-only for the delete cleared
+// hidden and system too: the file that stays must get all of them back.
+TEST_F(ReplaceWalkUnderWindows, AFileWhoseDeleteFailsKeepsItsAttributes) {
+  constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  for (DWORD attributes : {DWORD{FILE_ATTRIBUTE_READONLY}, kKept}) {
+    Prepare(attributes, "old");
+    // Calls: the rename that finds the name taken, the attribute look-up, clearing read-only,
+    // then the delete.
+    lading::FailCall(FaultSite::File, 4, ERROR_SHARING_VIOLATION);
+    lading::ReplaceNow(entry_.data(), workBuffer_);
+    EXPECT_TRUE(lading::FaultHappened(FaultSite::File));
+    EXPECT_EQ(lading::FileEntryStatus(entry_.data()), fe::StatusReplaced) << attributes;
+    EXPECT_EQ(lading_test::ReadText(destination_), "old") << attributes;
+    EXPECT_EQ(lading_test::ReadText(workFile_), "<none>") << attributes;
+    EXPECT_EQ(GetFileAttributesA(destination_.c_str()) & kKept, attributes) << attributes;
+    lading::ResetFaults();
   }
   SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

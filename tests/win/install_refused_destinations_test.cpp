@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e_package.h"
+#include "formats/package_format.h"
 #include "install/extraction/install_silently.h"
 #include "install_extract_loaded.h"
 #include "install_support.h"
