@@ -117,7 +117,8 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
  public:  // used by the walks
   // The files that are there before each installation: one it replaces, one it must keep,
   // and a file that happens to have the first work file's name.
-  void Prepare() {
+  void Prepare() { Prepare(setup_); }
+  void Prepare(const std::string& setup) {
     lading::ResetFaults();  // the run plans its failure once the package is loaded
     RemoveTree(target_);
     RemoveTree(elsewhere_);
@@ -126,7 +127,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     lading_test::WriteText(target_ + "old.txt", "old data");
     lading_test::WriteText(target_ + "keep.ini", "the user's");
     lading_test::WriteText(target_ + "a.$$A", "foreign");
-    ASSERT_TRUE(Load(setup_));
+    ASSERT_TRUE(Load(setup));
   }
 
   // The uninstaller as the uninstaller itself reads it: after a whole installation its log
@@ -175,7 +176,10 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
       EXPECT_EQ(ReadFileBytes(workFiles[0]), "new data") << where;
     } else {
       EXPECT_TRUE(old == "old data" || old == "new data") << where << ": " << old;
-      if (!waits) EXPECT_TRUE(workFiles.empty()) << where << ": " << workFiles[0];
+      // A replaced file deleted before its work file could take the name: the work file is
+      // the one copy left, kept and reported with outcome 22.
+      bool keptCopy = outcome == 22 && workFiles.size() == 1;
+      if (!waits && !keptCopy) EXPECT_TRUE(workFiles.empty()) << where << ": " << workFiles[0];
     }
     if (outcome == 0 && !waits) {
       for (const PackageFile& f : package_.files) {
@@ -187,7 +191,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     }
   }
 
-  std::string work_, target_, elsewhere_, setup_;
+  std::string work_, target_, elsewhere_, setup_, first_;
   lading_test::TestPackage package_;
 };
 
@@ -214,13 +218,14 @@ TEST_F(InstallationFaultWalk, AnyFailedFileCallEndsWithADocumentedOutcomeAndLose
 // The second installation of a package that reuses its uninstaller writes its header over
 // the first one's end record: whatever single call fails, the first log must still read.
 TEST_F(InstallationFaultWalk, AFailedSecondInstallationKeepsTheFirstLog) {
+  first_ = setup_;  // writes the uninstaller with the first log
   package_.languageFlags |= lading::UninstallerOption;
-  setup_ = lading_test::WriteSetupProgram(package_, work_);
+  setup_ = lading_test::WriteSetupProgram(package_, work_, "second.exe");
   lading::u32 calls = lading::WalkFaults(
       FaultSite::File, ERROR_ACCESS_DENIED,
       [](void* context, lading::u32 failed) {
         auto* t = static_cast<InstallationFaultWalk*>(context);
-        t->Prepare();
+        t->Prepare(t->first_);
         lading::InstallSilently();
         ASSERT_EQ(gState.outcomeCode, 0);
         t->Unload();
@@ -228,7 +233,9 @@ TEST_F(InstallationFaultWalk, AFailedSecondInstallationKeepsTheFirstLog) {
         ASSERT_TRUE(t->Load(t->setup_));
         lading::FailCall(FaultSite::File, failed, ERROR_ACCESS_DENIED);
         lading::InstallSilently();
-        std::string where = "second installation, failed file call " + std::to_string(failed);
+        std::string where = "second installation, failed file call " + std::to_string(failed) +
+                            " (outcome " + std::to_string(gState.outcomeCode) + ", restart " +
+                            std::to_string(gState.restartNeeded) + ")";
         t->Check(where);
         t->CheckUninstaller(where, 1);
         t->Unload();

@@ -70,20 +70,34 @@ u8* TakeNextEntry() {
   return entry;
 }
 
-// True when the file at `path` ends with the end record that an installation's log leaves.
-bool EndsWithUninstallLog(const char* path) {
+enum class EarlierLog : u8 { Unknown = 0, None = 1, Present = 2 };
+
+// Whether the file at `path` ends with the end record that an installation's log leaves.
+// Unknown when the file is there but cannot be read: taking that for "none" would overwrite
+// the earlier uninstaller and its log with a fresh program.
+EarlierLog FindEarlierLog(const char* path) {
   FileHandle file = OpenExistingFile(path, OpenMode::ReadShared);
+  if (!IsValidFile(file)) {
+    u32 error = LastFileError();
+    bool absent = error == file_error::kFileNotFound || error == file_error::kPathNotFound;
+    return absent ? EarlierLog::None : EarlierLog::Unknown;
+  }
   u8 tail[kUninstallerEndMarkSize];
-  u32 size = IsValidFile(file) ? FileSize(file) : 0xFFFFFFFFu;
-  bool marked = size != 0xFFFFFFFFu && size >= sizeof tail &&
-                SeekFile(file, size - static_cast<u32>(sizeof tail)) &&
-                ReadExact(file, tail, sizeof tail) && IsUninstallerEndMark(tail);
+  u32 size = FileSize(file);
+  EarlierLog found = EarlierLog::Unknown;
+  if (size != 0xFFFFFFFFu && size < sizeof tail) {
+    found = EarlierLog::None;
+  } else if (size != 0xFFFFFFFFu && SeekFile(file, size - static_cast<u32>(sizeof tail)) &&
+             ReadExact(file, tail, sizeof tail)) {
+    found = IsUninstallerEndMark(tail) ? EarlierLog::Present : EarlierLog::None;
+  }
   CloseFile(&file);
-  return marked;
+  return found;
 }
 
 // The uninstaller entry names where the log will be written. False when an earlier
-// uninstaller is to be reused and is there: the entry is then left alone.
+// uninstaller is to be reused and is there (the entry is then left alone), or when it cannot
+// be told whether one is there (outcome 16 naming it).
 bool NoteUninstaller() {
   gState.uninstallerLogFile[0] = 0;
   CopyText(gState.uninstallerPath, gState.workPath, kPathCapacity);
@@ -94,7 +108,9 @@ bool NoteUninstaller() {
   else
     gState.uninstallerFolder[0] = 0;
   if (!(CurrentLanguageFlags() & language_field::ReuseUninstaller)) return true;
-  if (EndsWithUninstallLog(gState.workPath)) return false;
+  EarlierLog earlier = FindEarlierLog(gState.workPath);
+  if (earlier == EarlierLog::Unknown) SetOutcome(kOutcomeCannotOpen, gState.workPath);
+  if (earlier != EarlierLog::None) return false;
   // No earlier uninstaller to add to: the program is written, but no log goes into it.
   gState.uninstallerPath[0] = 0;
   return true;
@@ -137,7 +153,10 @@ bool NextEntryWithDestination(Step* step) {
       }
     }
     if (!gState.workPath[0]) continue;
-    if ((step->kind & file_entry::UninstallerEntry) && !NoteUninstaller()) continue;
+    if ((step->kind & file_entry::UninstallerEntry) && !NoteUninstaller()) {
+      if (gState.outcomeCode != 0) return false;
+      continue;
+    }
     return true;
   }
 }
