@@ -62,12 +62,12 @@ class UninstallLogRoundTrip : public lading_test::InstallStateFixture {
 };
 
 TEST_F(UninstallLogRoundTrip, EveryDestinationKindReadsBackAsTheInstalledPath) {
-  std::vector<TestEntry> specs;
+  std::vector<TestEntry> entries;
   for (u32 kind = 0; kind <= 11; ++kind) {
     TestEntry e;
     e.name = "sub\\kind" + std::to_string(kind) + ".dat";
     e.destinationKind = kind;
-    specs.push_back(e);
+    entries.push_back(e);
   }
   struct Custom { const char* folder; const char* name; };
   const Custom customs[] = {
@@ -82,18 +82,18 @@ TEST_F(UninstallLogRoundTrip, EveryDestinationKindReadsBackAsTheInstalledPath) {
     e.destinationKind = 8;
     e.customFolder = c.folder;
     e.flags |= file_entry::SharedFile;
-    specs.push_back(e);
+    entries.push_back(e);
   }
   TestEntry folderEntry;
   folderEntry.name = "data\\";
   folderEntry.destinationKind = 0;
   folderEntry.flags |= file_entry::FolderEntry;
-  specs.push_back(folderEntry);
-  UseTable(specs);
+  entries.push_back(folderEntry);
+  UseTable(entries);
   std::vector<std::string> installed;
-  for (u32 i = 0; i < specs.size(); ++i) {
+  for (u32 i = 0; i < entries.size(); ++i) {
     SetFileEntryStatus(Entry(i), file_entry::StatusNew);
-    ASSERT_EQ(GetDestinationPath(Entry(i)), kDestinationFree) << specs[i].name;
+    ASSERT_EQ(GetDestinationPath(Entry(i)), kDestinationFree) << entries[i].name;
     std::string path = gState.workPath;
     if (!path.empty() && path.back() == '\\') path.pop_back();  // a folder entry
     installed.push_back(path);
@@ -115,7 +115,7 @@ TEST_F(UninstallLogRoundTrip, EveryDestinationKindReadsBackAsTheInstalledPath) {
     char folder[260], path[260];
     ASSERT_TRUE(ResolveRecordFolder(gState.uninstallerFolder, records[i].folder, folder, 260));
     ASSERT_TRUE(JoinRecordPath(folder, records[i].name, path, 260));
-    EXPECT_STRCASEEQ(path, installed[i].c_str()) << specs[i].name;
+    EXPECT_STRCASEEQ(path, installed[i].c_str()) << entries[i].name;
   }
 }
 
