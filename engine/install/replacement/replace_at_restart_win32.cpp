@@ -42,10 +42,15 @@ void PatchDeletion(const char* listPath, const char* shortSource) {
 }  // namespace
 
 bool ReplaceAtRestart(const char* target, const char* source) {
+  // The rename at the restart cannot replace a read-only file; a file that is then not queued
+  // for replacement gets its attributes back.
+  DWORD attributes = target ? GetFileAttributesA(target) : INVALID_FILE_ATTRIBUTES;
   if (target) SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
   if (gState.ntFamily) {
     DWORD flags = MOVEFILE_DELAY_UNTIL_REBOOT | (target ? MOVEFILE_REPLACE_EXISTING : 0);
-    return MoveFileExA(source, target, flags) != 0;
+    if (MoveFileExA(source, target, flags)) return true;
+    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(target, attributes);
+    return false;
   }
   char listPath[kPathCapacity];
   char shortSource[kPathCapacity];

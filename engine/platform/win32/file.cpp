@@ -64,6 +64,13 @@ bool SeekFile(FileHandle file, u32 offset) {
          SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == offset;
 }
 
+bool TruncateFile(FileHandle file, u32 size) {
+  if (InjectedFailure()) return false;
+  return IsValidFile(file) &&
+         SetFilePointer(file, static_cast<LONG>(size), nullptr, FILE_BEGIN) == size &&
+         SetEndOfFile(file) != 0;
+}
+
 u32 FilePosition(FileHandle file) {
   if (InjectedFailure() || !IsValidFile(file)) return 0xFFFFFFFFu;
   return SetFilePointer(file, 0, nullptr, FILE_CURRENT);
@@ -94,7 +101,9 @@ bool SetFileTimes(FileHandle file, const FileTime& creation, const FileTime& las
 
 bool CopyWholeFile(const char* from, const char* to) {
   if (InjectedFailure()) return false;
-  return CopyFileA(from, to, FALSE) != 0;
+  // bFailIfExists: the test for a free name and the copy are then one step, so nothing that
+  // appears under the name in between is overwritten.
+  return CopyFileA(from, to, TRUE) != 0;
 }
 
 bool FileExists(const char* path) {
