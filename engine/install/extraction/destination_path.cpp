@@ -6,26 +6,17 @@
 #include "folders/system_folders.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {
 
 const char* InstallFolder() { return gState.installFolder ? gState.installFolder : ""; }
 
-// The part of `name` after its last "\".
-const char* BaseName(const char* name) {
-  const char* last = FindLast(name, '\\');
-  return last ? last + 1 : name;
-}
-
 // The setup program's folder with `name` in place of the program's own file name.
 void SourceResidentPath(char* path, const char* name) {
   CopyText(path, gState.sourcePath ? gState.sourcePath : "", kPathCapacity);
-  char* last = const_cast<char*>(FindLast(path, '\\'));
-  if (last)
-    last[1] = 0;
-  else
-    path[0] = 0;
+  CutToFolder(path);
   AppendText(path, name, kPathCapacity);
 }
 
@@ -96,7 +87,7 @@ i32 GetDestinationPath(const u8* entry) {
     return 0;
   }
   DestinationRule rule = RuleForDestinationKind(FileEntryDestinationKind(entry));
-  const char* baseName = BaseName(name);
+  const char* baseName = FileNamePart(name);
   bool inUse = false;
   ChooseBaseFolder(rule, entry, baseName, path, &inUse);
   AddBackslash(path);
@@ -107,18 +98,15 @@ i32 GetDestinationPath(const u8* entry) {
 
 void ResolveFileReference(char* destination, const char* text) {
   char* result = gState.workPath;
-  const u8* entry;
-  const u8* tableEnd;
-  u32 count;
   bool named = false;
-  if (text[0] && CurrentFileTable(&entry, &tableEnd, &count)) {
-    for (u32 i = 0; i < count && FileEntryFits(entry, tableEnd); ++i) {
+  if (text[0]) {
+    FileTableWalk walk = WalkCurrentFileTable();
+    while (const u8* entry = NextFileEntry(&walk)) {
       if (EqualNoCase(text, FileEntryString(entry, file_entry::kNameString))) {
         GetDestinationPath(entry);
         named = true;
         break;
       }
-      entry += FileEntryRecordSize(entry);
     }
   }
   if (!named) ExpandVariables(result, text, kPathCapacity);

@@ -5,11 +5,11 @@
 #include "install/extraction/destination_path.h"
 #include "package/entry_fields.h"
 #include "package/file_entry.h"
-#include "folders/folder_variables.h"
 #include "install/integration/shortcuts.h"
 #include "install/finish/uninstall_registration.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {
@@ -40,20 +40,15 @@ bool IsRecorded(const u8* entry) {
 
 // Writes the record of every installed entry of the current table; returns their number.
 u32 WriteRecords(FileHandle log) {
-  const u8* first;
-  const u8* end;
-  u32 count;
   u32 written = 0;
-  if (!CurrentFileTable(&first, &end, &count)) return 0;
-  const u8* entry = first;
-  for (u32 i = 0; i < count && FileEntryFits(entry, end); ++i) {
+  FileTableWalk walk = WalkCurrentFileTable();
+  while (const u8* entry = NextFileEntry(&walk)) {
     GetDestinationPath(entry);
     if (gState.workPath[0] && IsRecorded(entry)) {
       bool folder = (FileEntryFlags(entry) & file_entry::FolderEntry) != 0;
       WriteFileRecord(log, folder ? 0 : FileRecordFlags(entry));
       ++written;
     }
-    entry += FileEntryRecordSize(entry);
   }
   return written;
 }
@@ -84,7 +79,7 @@ void SplitRecordPath(const char* path, const char* uninstallerFolder, char* fold
   const char* last;
   if (base > 0 && StartsWithNoCase(path, uninstallerFolder)) {
     const char* rest = path + base;
-    last = FindLast(rest, '\\');
+    last = LastBackslash(rest);
     CopyText(folder, ".", kPathCapacity);
     if (last) {
       AppendText(folder, "\\", kPathCapacity);
@@ -92,13 +87,13 @@ void SplitRecordPath(const char* path, const char* uninstallerFolder, char* fold
       u32 used = TextLength(folder);
       if (used + keep < kPathCapacity) CopyText(folder + used, rest, keep + 1);
     }
-    CopyText(name, last ? last + 1 : rest, kPathCapacity);
+    CopyText(name, FileNamePart(rest), kPathCapacity);
     return;
   }
-  last = FindLast(path, '\\');
+  last = LastBackslash(path);
   u32 keep = last ? static_cast<u32>(last - path) : 0;
   CopyText(folder, path, keep + 1 < kPathCapacity ? keep + 1 : kPathCapacity);
-  CopyText(name, last ? last + 1 : path, kPathCapacity);
+  CopyText(name, FileNamePart(path), kPathCapacity);
 }
 
 // One record goes out in one write: every write is a round trip to the system (and, under
