@@ -96,7 +96,7 @@ TEST_F(PackageGoldenLoad, PayloadStreamExtractsTheStoredFile) {
   lading::InstallState& s = lading::gState;
   s.sourceFile = lading::OpenExistingFile(s.packagePath, lading::OpenMode::ReadShared);
   ASSERT_EQ(lading::SeekPayload(0), 0);
-  std::string out = folder_ + "/hello.txt";
+  std::string out = folder_ + "hello.txt";
   lading::FileHandle output = lading::CreateFileForWrite(out.c_str());
   uint32_t written = 0, checksum = 0;
   EXPECT_EQ(lading::ExtractStream(output, &s.sourceFile, 17, &written, &checksum),
