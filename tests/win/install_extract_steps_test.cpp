@@ -81,8 +81,14 @@ TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone)
 TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing) {
   package_.files = {{"a.txt", std::string(100000, 'a')}, {"b.txt", "second"}};
   ASSERT_TRUE(Load(lading_test::WriteSetupProgram(package_, work_)));
+  // An uninstaller of an earlier installation is in the folder; a cancelled installation must
+  // leave it as it was, without a log of files that were never put in place.
+  ASSERT_TRUE(CreateDirectoryA(target_.c_str(), nullptr));
+  const std::string image = ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
+  const std::string earlier = image + std::string("\x7F\x7F\x02\x00\x00\x00\x00\x00", 8);
+  lading_test::WriteText(target_ + "uninstall.exe", earlier);
   // What the main window's end leaves in the queue; the payload stream's message processing
-  // takes it while the first file is decompressed.
+  // takes it at the first stored data it reads.
   PostQuitMessage(0);
   lading::InstallSilently();
   EXPECT_EQ(gState.outcomeCode, lading::kOutcomeCancelled);
@@ -91,8 +97,8 @@ TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing
   EXPECT_FALSE(lading_test::PathExists(target_ + "b.txt"));
   EXPECT_FALSE(lading_test::PathExists(target_ + "uninstall.$$A"));
   EXPECT_FALSE(lading_test::PathExists(target_ + "a.$$A"));
-  std::string image = ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
-  EXPECT_LE(ReadWholeText(target_ + "uninstall.exe").size(), image.size() + 8) << "no log";
+  ASSERT_TRUE(lading_test::PathExists(target_ + "uninstall.exe"));
+  EXPECT_TRUE(ReadWholeText(target_ + "uninstall.exe") == earlier) << "no log";
 }
 
 TEST_F(ExtractionSteps, APackageSourceThatCannotBeOpenedStopsWithOutcome16) {
