@@ -72,17 +72,4 @@ u32 ExpandVariables(char* destination, const char* text, u32 capacity) {
   return used;
 }
 
-void AddBackslash(char* path) {
-  u32 n = TextLength(path);
-  if (n && path[n - 1] != '\\' && n + 1 < kPathCapacity) {
-    path[n] = '\\';
-    path[n + 1] = 0;
-  }
-}
-
-void RemoveBackslash(char* path) {
-  u32 n = TextLength(path);
-  if (n > 3 && path[n - 1] == '\\') path[n - 1] = 0;
-}
-
 }  // namespace lading

@@ -1,6 +1,7 @@
 #include "folders/folder_tokens.h"
 
 #include "platform/text.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {
@@ -34,20 +35,10 @@ constexpr u32 kValueCapacity = 260;
 // stands in for it.
 void UseDriveRoot(char* path) { CopyText(path, "c:\\", kValueCapacity); }
 
-// Cuts `path` at its last "\" (leaving its parent); false when it has none.
-bool CutAtLastBackslash(char* path) {
-  char* last = const_cast<char*>(FindLast(path, '\\'));
-  if (!last) return false;
-  *last = 0;
-  return true;
-}
-
 // Replaces `path` from its last "\" on by `tail` (which starts with "\"); false when it has
 // no "\".
 bool ReplaceFromLastBackslash(char* path, const char* tail) {
-  char* last = const_cast<char*>(FindLast(path, '\\'));
-  if (!last) return false;
-  *last = 0;
+  if (!CutAtLastBackslash(path)) return false;
   AppendText(path, tail, kValueCapacity);
   return true;
 }

@@ -1,5 +1,5 @@
 // Folder variables: "#Name#" tokens in package texts that stand for folders of the running
-// system, and the path helpers that keep folder paths in one form.
+// system.
 #pragma once
 
 #include "platform/types.h"
@@ -13,10 +13,5 @@ u32 ExpandVariables(char* destination, const char* text, u32 capacity);
 
 // `buffer` (260 bytes) holds exactly one token with both '#'; it is replaced by its value.
 void ResolveVariable(char* buffer);
-
-// Appends "\" unless the path is empty or already ends with one.
-void AddBackslash(char* path);
-// Removes one final "\" when the path is longer than 3 characters (a drive root keeps it).
-void RemoveBackslash(char* path);
 
 }  // namespace lading

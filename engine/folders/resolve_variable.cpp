@@ -5,6 +5,7 @@
 #include "folders/system_folders.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {
@@ -62,8 +63,7 @@ void ResolveVariable(char* buffer) {
       break;
     case FolderToken::SourceDir: {
       CopyText(buffer, gState.sourcePath ? gState.sourcePath : "", kPathCapacity);
-      char* last = const_cast<char*>(FindLast(buffer, '\\'));
-      if (last) *last = 0;
+      CutAtLastBackslash(buffer);
       break;
     }
     case FolderToken::Date:

@@ -7,11 +7,10 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {
-
-char* LastBackslash(char* text) { return const_cast<char*>(FindLast(text, '\\')); }
 
 // Length of the part of `path` that names no folder to look up: a drive ("C:") or the
 // server and share of a UNC path ("\\server\share").

@@ -39,17 +39,13 @@ bool FileEntryVersion(const u8* entry, EntryVersion* version) {
 }
 
 const u8* FileEntryOfLanguage(u32 language, u32 index) {
-  if (language >= kMaxLanguages) return nullptr;
-  const u8* table = gState.fileTables[language];
-  u32 size = gState.fileTableSizes[language];
-  if (!table || size < 4 || index >= ReadU32(table)) return nullptr;
-  const u8* end = table + size;
-  const u8* entry = table + 4;
-  for (u32 i = 0; i < index; ++i) {
-    if (!FileEntryFits(entry, end)) return nullptr;
-    entry += FileEntryRecordSize(entry);
+  FileTableWalk walk = WalkFileTable(language);
+  u32 at = 0;
+  while (const u8* entry = NextFileEntry(&walk)) {
+    if (at == index) return entry;
+    ++at;
   }
-  return FileEntryFits(entry, end) ? entry : nullptr;
+  return nullptr;
 }
 
 }  // namespace lading

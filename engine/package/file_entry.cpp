@@ -44,4 +44,34 @@ bool CurrentFileTable(const u8** firstEntry, const u8** tableEnd, u32* entryCoun
   return true;
 }
 
+FileTableWalk WalkFileTable(u32 language) {
+  FileTableWalk walk = {nullptr, nullptr, 0};
+  if (language >= kMaxLanguages) return walk;
+  u8* table = gState.fileTables[language];
+  u32 size = gState.fileTableSizes[language];
+  if (!table || size < 4) return walk;
+  // The table starts with its u32 count; the entries follow back to back.
+  walk.next = table + 4;
+  walk.end = table + size;
+  walk.remaining = ReadU32(table);
+  return walk;
+}
+
+FileTableWalk WalkCurrentFileTable() {
+  i32 language = gState.currentLanguage;
+  if (language < 0) return FileTableWalk{nullptr, nullptr, 0};
+  return WalkFileTable(static_cast<u32>(language));
+}
+
+u8* NextFileEntry(FileTableWalk* walk) {
+  if (walk->remaining == 0 || !FileEntryFits(walk->next, walk->end)) {
+    walk->remaining = 0;
+    return nullptr;
+  }
+  u8* entry = walk->next;
+  walk->next += FileEntryRecordSize(entry);
+  --walk->remaining;
+  return entry;
+}
+
 }  // namespace lading

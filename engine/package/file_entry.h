@@ -53,4 +53,21 @@ bool FileEntryFits(const u8* entry, const u8* tableEnd);
 // False when no table is loaded for the current language.
 bool CurrentFileTable(const u8** firstEntry, const u8** tableEnd, u32* entryCount);
 
+// A walk over the entries of one FileTable in order. It ends after the table's count of entries
+// or at the first entry that does not fit inside the table, whichever comes first, so a damaged
+// count or recordSize never leads a read outside the table.
+struct FileTableWalk {
+  u8* next;         // the entry to yield next
+  const u8* end;    // the end of the table
+  u32 remaining;    // entries the table's count still promises
+};
+
+// A walk over language `language`'s table; it yields nothing when no table is loaded.
+FileTableWalk WalkFileTable(u32 language);
+// A walk over the current language's table; it yields nothing when no table is loaded.
+FileTableWalk WalkCurrentFileTable();
+// The next entry of the walk (writable: installation keeps its flags and status in the
+// table), or null at the end of the walk.
+u8* NextFileEntry(FileTableWalk* walk);
+
 }  // namespace lading

@@ -4,6 +4,7 @@
 #   check WHAT CMD  runs CMD; counts it as passed, or prints "FAIL: WHAT"
 #   in_copy CMD     runs CMD with WINEPREFIX set to the copy
 #   e2e_finish NAME prints "NAME: N passed, N failed" and fails when anything failed
+#   seeded_bytes N SEED  writes N bytes that do not compress, the same for the same SEED
 : "${WINEPREFIX:?}" "${LADING_BIN:?}" "${LADING_TOOL:?}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 passed=0 failed=0
@@ -29,6 +30,12 @@ check() {
 }
 
 in_copy() { WINEPREFIX=$copy "$@"; }
+
+# A failing run must be repeatable with the very same files, so test data comes from a seeded
+# generator rather than /dev/urandom.
+seeded_bytes() {
+  python3 -c 'import random, sys; sys.stdout.buffer.write(random.Random(int(sys.argv[2])).randbytes(int(sys.argv[1])))' "$1" "$2"
+}
 
 e2e_finish() {
   echo "$1: $passed passed, $failed failed"

@@ -15,7 +15,7 @@ temp_batches() { find "$copy/drive_c" -ipath '*temp*' -iname '*.bat' 2>/dev/null
 
 mkdir -p "$work/src/docs/deep"
 echo "the program" > "$work/src/app.txt"
-head -c 50000 /dev/urandom > "$work/src/docs/deep/data.bin"
+seeded_bytes 50000 2 > "$work/src/docs/deep/data.bin"
 : > "$work/src/docs/empty.txt"
 cat > "$work/life.toml" <<'TOML'
 [product]

@@ -11,7 +11,7 @@ source "$(dirname "$0")/common.bash"
 e2e_start both_tools
 mkdir -p "$work/project/files/sub"
 printf 'hello\r\n' > "$work/project/files/readme.txt"
-head -c 200000 /dev/urandom > "$work/project/files/sub/random.bin"
+seeded_bytes 200000 1 > "$work/project/files/sub/random.bin"
 seq 1 20000 > "$work/project/files/sub/numbers.txt"
 printf 'caf\xc3\xa9' > "$work/project/files/Café €.txt"
 touch -d '2031-05-06 07:08:09.123456789' "$work/project/files/readme.txt"

@@ -11,6 +11,7 @@
 #include "platform/file_time.h"
 #include "project/project_file.h"
 #include "reader/setup_reader.h"
+#include "temp_folder.h"
 
 namespace lading::authoring {
 namespace {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 class FileTimeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lading_time_" + std::to_string(getpid()));
+    dir_ = fs::path(lading_test::MakeTempFolder("time")).parent_path();
     fs::create_directories(dir_);
     file_ = dir_ / "file.txt";
     std::ofstream(file_) << "time";

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "project/source_pattern.h"
+#include "temp_folder.h"
 
 namespace lading::authoring {
 namespace {
@@ -32,7 +33,7 @@ TEST(SourcePattern, WildcardsMatchWithinOneName) {
 class SourcePatternFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("lading_pattern_" + std::to_string(getpid()));
+    root_ = fs::path(lading_test::MakeTempFolder("pattern")).parent_path();
     fs::remove_all(root_);
     for (const char* name : {"b.txt", "a.txt", "A.txt", ".hidden.txt", "notes.md", "sub1/x.dll", "sub2/y.dll",
                              "sub2/x.dll", "sub-1/z.dll", "sub1/deep/w.dll", "sub/v.dll"}) {

@@ -23,10 +23,10 @@ using lading::authoring::ProjectResult;
 class BuilderTest : public PackageTest {
  protected:
   Project Read(const std::string& toml) {
-    fs::create_directories(folder_ + "/files");
-    std::ofstream(folder_ + "/files/a.txt") << "alpha";
-    std::ofstream(folder_ + "/files/b.txt") << std::string(10000, 'b');
-    ProjectResult r = lading::authoring::ReadProjectText(toml, folder_ + "/lading.toml");
+    fs::create_directories(folder_ + "files");
+    std::ofstream(folder_ + "files/a.txt") << "alpha";
+    std::ofstream(folder_ + "files/b.txt") << std::string(10000, 'b');
+    ProjectResult r = lading::authoring::ReadProjectText(toml, folder_ + "lading.toml");
     if (auto* e = std::get_if<ProjectError>(&r)) ADD_FAILURE() << e->Describe();
     return std::get<Project>(r);
   }

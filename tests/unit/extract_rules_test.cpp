@@ -1,7 +1,10 @@
 // The extraction loop's decisions that depend only on an entry's fields: the uninstaller's end
-// mark, entries that need parts not built yet, deferral, shared counts, registration after
-// copying, and the percentage the loop reports.
+// mark, entries whose bytes come from a delta or a download, deferral, shared counts,
+// registration after copying, and what the loop reports while it works.
 #include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
 
 #include "package/entry_fields.h"
 #include "install/extraction/extract_rules.h"
@@ -26,7 +29,9 @@ TEST(ExtractRules, OnlyAnEndRecordWithTheTrailerFlagMarksAFinishedUninstaller) {
   for (const Row& r : rows) EXPECT_EQ(IsUninstallerEndMark(r.bytes), r.marked) << r.what;
 }
 
-TEST(ExtractRules, DeltasAndDownloadsAreRefusedUnlessTheFileComesFromBesideTheSetup) {
+// Which entries need their bytes rebuilt from a delta or fetched; what the loop then does with
+// them is the loop's own business and is tested with it.
+TEST(ExtractRules, DeltaAndDownloadEntriesNeedNeitherWhenTheFileComesFromBesideTheSetup) {
   EXPECT_TRUE(NeedsDeltaOrDownload(fe::DeltaEntry, 0));
   EXPECT_TRUE(NeedsDeltaOrDownload(0, fe::Download));
   EXPECT_TRUE(NeedsDeltaOrDownload(fe::UninstallerEntry | fe::DeltaEntry, 0));
@@ -73,8 +78,19 @@ TEST(ProgressDisplay, PercentagesAboveAHundredAreShownAsAHundred) {
   }
   SetProgress(250);
   EXPECT_EQ(gState.progressPercent, 100u);
-  ShowCurrentFile("C:\\Program Files\\Vendor\\App\\file.dll");  // no page: nothing happens
   gState.progressPercent = saved;
+}
+
+// Without a progress page there is nowhere to show the name: the install state stays as it was,
+// byte for byte, whatever the path.
+TEST(ProgressDisplay, ACurrentFileWithoutAPageChangesNothing) {
+  const std::string longPath = "C:\\" + std::string(300, 'd') + "\\file.dll";
+  for (const char* path : {"C:\\Program Files\\Vendor\\App\\file.dll", "", longPath.c_str()}) {
+    InstallState before;
+    memcpy(&before, &gState, sizeof before);
+    ShowCurrentFile(path);
+    EXPECT_EQ(memcmp(&before, &gState, sizeof before), 0) << path;
+  }
 }
 
 }  // namespace

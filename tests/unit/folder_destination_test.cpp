@@ -11,33 +11,13 @@
 #include "package/file_entry.h"
 #include "folders/system_folders.h"
 #include "core/install_state.h"
+#include "install_test_support.h"
 
 namespace lading {
 namespace {
 
-// A FileEntry with the given flags, kind and strings (the rest of the ten are empty); the
-// optional blocks that the flags announce are filled with 0xEE.
-std::vector<u8> MakeEntry(u32 flags, u32 kind, const std::vector<std::string>& strings) {
-  std::vector<u8> entry(file_entry::kFixedSize, 0);
-  WriteU32(&entry[file_entry::kFlagsAt], flags);
-  WriteU32(&entry[file_entry::kDestinationKindAt], kind);
-  if (flags & (file_entry::CheckVersion | file_entry::CheckLanguage))
-    entry.insert(entry.end(), file_entry::kVersionBlockSize, 0xEE);
-  if (flags & file_entry::HasFileTimes) entry.insert(entry.end(), file_entry::kFileTimesSize, 0xEE);
-  for (size_t i = 0; i < 10; ++i) {
-    if (i < strings.size()) entry.insert(entry.end(), strings[i].begin(), strings[i].end());
-    entry.push_back(0);
-  }
-  WriteU32(&entry[file_entry::kRecordSizeAt], static_cast<u32>(entry.size()));
-  return entry;
-}
-
-std::vector<u8> MakeTable(const std::vector<std::vector<u8>>& entries) {
-  std::vector<u8> table(4, 0);
-  WriteU32(&table[0], static_cast<u32>(entries.size()));
-  for (const std::vector<u8>& e : entries) table.insert(table.end(), e.begin(), e.end());
-  return table;
-}
+using lading_test::MakeEntry;
+using lading_test::MakeTableOf;
 
 class Destination : public ::testing::Test {
  protected:
@@ -110,10 +90,7 @@ TEST_F(Destination, BuildsThePathOfEachKindThatNeedsNoSystemFolder) {
       {file_entry::CheckLanguage, 8, "a.dll", "#InstallDir#\\x", "C:\\Apps\\x\\a.dll"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> strings(10);
-    strings[0] = c.name;
-    strings[9] = c.custom;
-    std::vector<u8> entry = MakeEntry(c.flags, c.kind, strings);
+    std::vector<u8> entry = MakeEntry(c.flags, c.kind, c.name, c.custom);
     EXPECT_EQ(GetDestinationPath(entry.data()), 0) << c.kind << " " << c.name;
     EXPECT_STREQ(gState.workPath, c.expected) << c.kind << " " << c.name;
   }
@@ -126,7 +103,7 @@ TEST_F(Destination, SourceResidentFollowsTheSetupProgramsFolder) {
       {"setup.exe", "readme.txt"},
       {"", "readme.txt"},
   };
-  std::vector<u8> entry = MakeEntry(file_entry::SourceResident, 0, {"readme.txt"});
+  std::vector<u8> entry = MakeEntry(file_entry::SourceResident, 0, "readme.txt");
   for (const Case& c : cases) {
     strcpy(sourcePath_, c.sourcePath);
     GetDestinationPath(entry.data());
@@ -161,10 +138,7 @@ TEST_F(Destination, ADestinationThatDoesNotFitIsRefusedNeverCut) {
     strcpy(installFolder_, folder.c_str());
     strcpy(sourcePath_, c.source.c_str());
     memset(workPath_, 'x', sizeof workPath_);
-    std::vector<std::string> strings(10);
-    strings[0] = c.name;
-    strings[9] = c.custom;
-    std::vector<u8> entry = MakeEntry(c.flags, c.kind, strings);
+    std::vector<u8> entry = MakeEntry(c.flags, c.kind, c.name, c.custom);
     EXPECT_EQ(GetDestinationPath(entry.data()), c.result) << c.what;
     EXPECT_EQ(std::string(gState.workPath), c.expected) << c.what;
     EXPECT_EQ(gState.workPath[260], 'x') << c.what << ": nothing written past 260 bytes";
@@ -172,7 +146,7 @@ TEST_F(Destination, ADestinationThatDoesNotFitIsRefusedNeverCut) {
 }
 
 TEST_F(Destination, StringsRunningPastTheRecordReadAsEmpty) {
-  std::vector<u8> entry = MakeEntry(0, 8, {"tool.exe", "", "", "", "", "", "", "", "", "#InstallDir#\\x"});
+  std::vector<u8> entry = MakeEntry(0, 8, "tool.exe", "#InstallDir#\\x");
   // recordSize ends inside string 9, and the storage ends with it.
   std::vector<u8> cut(entry.begin(), entry.end() - 3);
   WriteU32(&cut[0], static_cast<u32>(cut.size()));
@@ -189,17 +163,17 @@ TEST_F(Destination, StringsRunningPastTheRecordReadAsEmpty) {
 TEST_F(Destination, SharedPlacesAskWhetherTheFileIsInUse) {
   // Natively the shared places fall back to the install folder; a file that is not there is
   // not in use.
-  std::vector<u8> system = MakeEntry(0, 2, {"missing-shared.dll"});
-  std::vector<u8> fonts = MakeEntry(0, 3, {"missing-font.ttf"});
+  std::vector<u8> system = MakeEntry(0, 2, "missing-shared.dll");
+  std::vector<u8> fonts = MakeEntry(0, 3, "missing-font.ttf");
   EXPECT_EQ(GetDestinationPath(system.data()), 0);
   EXPECT_STREQ(gState.workPath, "C:\\Apps\\missing-shared.dll");
   EXPECT_EQ(GetDestinationPath(fonts.data()), 0);
 }
 
 TEST_F(Destination, FileReferencesNameAnEntryOrAreExpanded) {
-  std::vector<u8> table = MakeTable({MakeEntry(0, 0, {"bin\\tool.exe"}),
-                                     MakeEntry(file_entry::SourceResident, 0, {"readme.txt"}),
-                                     MakeEntry(0, 4, {"docs\\guide.txt"})});
+  std::vector<u8> table = MakeTableOf({MakeEntry(0, 0, "bin\\tool.exe"),
+                                       MakeEntry(file_entry::SourceResident, 0, "readme.txt"),
+                                       MakeEntry(0, 4, "docs\\guide.txt")});
   UseTable(&table);
   struct Case { const char* text; const char* expected; };
   const Case cases[] = {
@@ -223,8 +197,8 @@ TEST_F(Destination, FileReferencesNameAnEntryOrAreExpanded) {
 }
 
 TEST_F(Destination, AFileTableWalkStopsAtABrokenEntry) {
-  std::vector<u8> first = MakeEntry(0, 0, {"one.txt"});
-  std::vector<u8> second = MakeEntry(0, 0, {"two.txt"});
+  std::vector<u8> first = MakeEntry(0, 0, "one.txt");
+  std::vector<u8> second = MakeEntry(0, 0, "two.txt");
   struct Case { const char* why; u32 secondSize; u32 count; };
   const Case cases[] = {
       {"recordSize past the table", static_cast<u32>(second.size()) + 1, 2},
@@ -235,7 +209,7 @@ TEST_F(Destination, AFileTableWalkStopsAtABrokenEntry) {
   for (const Case& c : cases) {
     std::vector<u8> broken = second;
     WriteU32(&broken[0], c.secondSize);
-    std::vector<u8> table = MakeTable({first, broken});
+    std::vector<u8> table = MakeTableOf({first, broken});
     WriteU32(&table[0], c.count);
     table.shrink_to_fit();
     UseTable(&table);

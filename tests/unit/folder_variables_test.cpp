@@ -161,31 +161,5 @@ TEST(DateNumber, IsYearMonthDayAsOneDecimalNumber) {
   EXPECT_LE(today / 100 % 100, 12u);
 }
 
-TEST(BackslashHelpers, KeepFolderPathsInOneForm) {
-  struct Case { const char* path; const char* added; const char* removed; };
-  const Case cases[] = {
-      {"C:\\Apps", "C:\\Apps\\", "C:\\Apps"},
-      {"C:\\Apps\\", "C:\\Apps\\", "C:\\Apps"},
-      {"C:\\", "C:\\", "C:\\"},
-      {"C:", "C:\\", "C:"},
-      {"", "", ""},
-      {"ab\\", "ab\\", "ab\\"},  // three characters: kept, like a drive root
-  };
-  for (const Case& c : cases) {
-    char buffer[260];
-    strcpy(buffer, c.path);
-    AddBackslash(buffer);
-    EXPECT_STREQ(buffer, c.added) << c.path;
-    strcpy(buffer, c.path);
-    RemoveBackslash(buffer);
-    EXPECT_STREQ(buffer, c.removed) << c.path;
-  }
-  char full[260];
-  memset(full, 'a', 259);
-  full[259] = 0;
-  AddBackslash(full);
-  EXPECT_EQ(strlen(full), 259u) << "a full path buffer gets no backslash beyond its end";
-}
-
 }  // namespace
 }  // namespace lading

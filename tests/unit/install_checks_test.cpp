@@ -16,6 +16,7 @@
 #include "install/checks/start_installation.h"
 #include "install/checks/pre_installation_checks.h"
 #include "install_test_support.h"
+#include "temp_folder.h"
 
 namespace lading {
 namespace {
@@ -57,10 +58,9 @@ class PreInstallation : public lading_test::InstallStateFixture {
  protected:
   void SetUp() override {
     InstallStateFixture::SetUp();
-    char pattern[] = "/tmp/lt_checks_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    SetInstallFolder(folder_ + "/");
+    folder_ = lading_test::MakeTempFolder("checks");
+    ASSERT_FALSE(folder_.empty());
+    SetInstallFolder(folder_);
   }
   void TearDown() override {
     for (const std::string& f : created_) {
@@ -72,7 +72,7 @@ class PreInstallation : public lading_test::InstallStateFixture {
   }
   // A file of `size` bytes where an entry named `name` of the install folder goes.
   std::string Existing(const std::string& name, u32 size) {
-    std::string path = folder_ + "/\\" + name;
+    std::string path = folder_ + "\\" + name;
     std::ofstream(path, std::ios::binary) << std::string(size, 'x');
     created_.push_back(path);
     return path;
@@ -194,12 +194,12 @@ TEST_F(PreInstallation, ChecksResetThePositionAndStopAtTheFirstFailure) {
     i32 outcome;
   };
   const Case cases[] = {
-      {"the required file is there (wildcards)", folder_ + "/\\disk?.t*", folder_ + "/", false,
+      {"the required file is there (wildcards)", folder_ + "\\disk?.t*", folder_, false,
        true, 0},
-      {"the required file is missing", folder_ + "/\\disk2.tag", folder_ + "/", false, false, 35},
-      {"the folder cannot be used", folder_ + "/\\disk1.tag", folder_ + "/missing/", false, false,
+      {"the required file is missing", folder_ + "\\disk2.tag", folder_, false, false, 35},
+      {"the folder cannot be used", folder_ + "\\disk1.tag", folder_ + "missing/", false, false,
        5},
-      {"the folder page checked the folder before", "", folder_ + "/missing/", true, true, 0},
+      {"the folder page checked the folder before", "", folder_ + "missing/", true, true, 0},
   };
   for (const Case& c : cases) {
     requireFile(c.required);

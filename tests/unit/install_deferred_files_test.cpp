@@ -15,6 +15,7 @@
 #include "install/finish/finish_installation.h"
 #include "install/replacement/replace_at_restart_native.h"
 #include "install_test_support.h"
+#include "temp_folder.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 
@@ -64,10 +65,9 @@ class DeferredFiles : public lading_test::InstallStateFixture {
     InstallStateFixture::SetUp();
     ResetFaults();
     ForgetRestartRequests();
-    char pattern[] = "/tmp/lt_deferred_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    SetInstallFolder(folder_ + "/");
+    folder_ = lading_test::MakeTempFolder("deferred");
+    ASSERT_FALSE(folder_.empty());
+    SetInstallFolder(folder_);
     std::vector<TestEntry> specs(3);
     specs[0].name = "new.dll";
     specs[0].size = 3;
@@ -89,7 +89,7 @@ class DeferredFiles : public lading_test::InstallStateFixture {
   }
 
  public:  // used by the fault walk
-  std::string Path(const char* name) const { return folder_ + "/\\" + name; }
+  std::string Path(const char* name) const { return folder_ + "\\" + name; }
   // Entry 0 has no file at its destination, entry 1 an old one; both wait in work files.
   void Prepare() {
     for (const char* name : {"new.dll", "old.dll", "new.$$A", "old.$$A"}) {

@@ -10,6 +10,7 @@
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/registry.h"
+#include "temp_folder.h"
 
 namespace lading {
 namespace {
@@ -18,10 +19,9 @@ class FaultInjection : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetFaults();
-    char pattern[] = "/tmp/lt_fault_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    path_ = folder_ + "/data.bin";
+    folder_ = lading_test::MakeTempFolder("fault");
+    ASSERT_FALSE(folder_.empty());
+    path_ = folder_ + "data.bin";
     FileHandle f = CreateFileForWrite(path_.c_str());
     WriteAll(f, "abcdef", 6);
     CloseFile(&f);
@@ -30,7 +30,7 @@ class FaultInjection : public ::testing::Test {
   void TearDown() override {
     ResetFaults();
     unlink(path_.c_str());
-    unlink((folder_ + "/renamed.bin").c_str());
+    unlink((folder_ + "renamed.bin").c_str());
     rmdir(folder_.c_str());
   }
   std::string folder_, path_;
@@ -92,7 +92,7 @@ TEST_F(FaultInjection, EveryKindOfCallReportsItsFailure) {
     EXPECT_EQ(LastFileError(), file_error::kAccessDenied) << c.call;
     EXPECT_TRUE(FileExists(path_.c_str())) << c.call << " must not have acted";
   }
-  rmdir((folder_ + "/sub").c_str());
+  rmdir((folder_ + "sub").c_str());
 }
 
 TEST_F(FaultInjection, ReadsWritesAndCloseFailOnAnOpenFile) {
@@ -117,7 +117,7 @@ TEST_F(FaultInjection, RegistryCallsCountApartFromFileCalls) {
   FailCall(FaultSite::Registry, 2, 5);
   RegistryKey key = OpenRegistryKey(RegistryRoot::LocalMachine, "Software");
   EXPECT_EQ(key, nullptr);  // native builds have no registry
-  EXPECT_FALSE(FileExists((folder_ + "/none").c_str()));
+  EXPECT_FALSE(FileExists((folder_ + "none").c_str()));
   EXPECT_FALSE(WriteIniText("x.ini", "s", "k", "v"));
   EXPECT_TRUE(FaultHappened(FaultSite::Registry));
   EXPECT_EQ(CountedCalls(FaultSite::Registry), 2u);

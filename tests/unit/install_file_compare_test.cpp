@@ -9,6 +9,7 @@
 
 #include "install/replacement/file_compare.h"
 #include "core/name_hash.h"
+#include "temp_folder.h"
 
 namespace lading {
 namespace {
@@ -16,11 +17,10 @@ namespace {
 class FileCompare : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/lt_compare_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    a_ = folder_ + "/a";
-    b_ = folder_ + "/b";
+    folder_ = lading_test::MakeTempFolder("compare");
+    ASSERT_FALSE(folder_.empty());
+    a_ = folder_ + "a";
+    b_ = folder_ + "b";
   }
   void TearDown() override {
     unlink(a_.c_str());
@@ -66,7 +66,7 @@ TEST_F(FileCompare, ExistingFileMatchesBySizeAndChecksumOverWholeBlocksAndTheRes
     EXPECT_FALSE(ExistingFileMatches(a_.c_str(), static_cast<u32>(size), checksum + 1)) << size;
     EXPECT_FALSE(ExistingFileMatches(a_.c_str(), static_cast<u32>(size - 1), checksum)) << size;
   }
-  EXPECT_FALSE(ExistingFileMatches((folder_ + "/none").c_str(), 0, 0));
+  EXPECT_FALSE(ExistingFileMatches((folder_ + "none").c_str(), 0, 0));
 }
 
 }  // namespace

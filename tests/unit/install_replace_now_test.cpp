@@ -12,6 +12,7 @@
 #include "install/replacement/replace_at_restart_native.h"
 #include "install/replacement/replace_now.h"
 #include "install_test_support.h"
+#include "temp_folder.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 
@@ -34,11 +35,10 @@ class ReplaceNowOnDisk : public lading_test::InstallStateFixture {
     InstallStateFixture::SetUp();
     ResetFaults();
     ForgetRestartRequests();
-    char pattern[] = "/tmp/lt_replace_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    destination_ = folder_ + "/app.dll";
-    workFile_ = folder_ + "/app.$$A";
+    folder_ = lading_test::MakeTempFolder("replace");
+    ASSERT_FALSE(folder_.empty());
+    destination_ = folder_ + "app.dll";
+    workFile_ = folder_ + "app.$$A";
   }
   void TearDown() override {
     ResetFaults();

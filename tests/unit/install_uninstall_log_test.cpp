@@ -15,19 +15,13 @@
 #include "install_test_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
+#include "temp_folder.h"
 
 namespace lading {
 namespace {
 
 using lading_test::TestEntry;
 using lading_test::WriteText;
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string U16(u32 v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 std::string U32(u32 v) { return U16(v & 0xFFFF) + U16(v >> 16); }
@@ -59,14 +53,13 @@ class UninstallLog : public lading_test::InstallStateFixture {
  protected:
   void SetUp() override {
     InstallStateFixture::SetUp();
-    char pattern[] = "/tmp/lt_log_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = lading_test::MakeTempFolder("log");
+    ASSERT_FALSE(folder_.empty());
     // Native paths: the install folder's "\" and what follows it make names inside folder_.
-    SetInstallFolder(folder_ + "/");
-    uninstaller_ = folder_ + "/\\uninst.exe";
+    SetInstallFolder(folder_);
+    uninstaller_ = folder_ + "\\uninst.exe";
     strcpy(gState.uninstallerPath, uninstaller_.c_str());
-    strcpy(gState.uninstallerFolder, (folder_ + "/\\").c_str());
+    strcpy(gState.uninstallerFolder, (folder_ + "\\").c_str());
     std::vector<TestEntry> specs(11);
     specs[0].name = "uninst.exe";
     specs[0].kindBits = file_entry::UninstallerEntry;
@@ -135,7 +128,7 @@ class UninstallLog : public lading_test::InstallStateFixture {
 TEST_F(UninstallLog, FirstInstallationOverwritesThePlaceholderAndEndsWithOneEndRecord) {
   WriteText(uninstaller_, image_ + "PLACEHLD");
   FinishInstallation();
-  EXPECT_EQ(Contents(uninstaller_), image_ + Group() + EndRecord());
+  EXPECT_EQ(lading_test::ReadWholeText(uninstaller_), image_ + Group() + EndRecord());
   EXPECT_FALSE(gState.copyStarted);
   EXPECT_EQ(gState.outcomeCode, 0);
 }
@@ -145,7 +138,7 @@ TEST_F(UninstallLog, ReusedUninstallerGainsASecondGroupAndStillOneEndRecord) {
   FinishInstallation();
   gState.copyStarted = true;
   FinishInstallation();
-  EXPECT_EQ(Contents(uninstaller_), image_ + Group() + Group() + EndRecord());
+  EXPECT_EQ(lading_test::ReadWholeText(uninstaller_), image_ + Group() + Group() + EndRecord());
 }
 
 TEST_F(UninstallLog, NothingIsWrittenAfterAFailureOrWithoutRoomForTheHeader) {
@@ -161,7 +154,7 @@ TEST_F(UninstallLog, NothingIsWrittenAfterAFailureOrWithoutRoomForTheHeader) {
     gState.outcomeCode = c.outcome;
     gState.copyStarted = true;
     FinishInstallation();
-    EXPECT_EQ(Contents(uninstaller_), c.file) << c.what;
+    EXPECT_EQ(lading_test::ReadWholeText(uninstaller_), c.file) << c.what;
     EXPECT_EQ(gState.outcomeCode, c.expected) << c.what;
     EXPECT_FALSE(gState.copyStarted) << c.what;
   }
@@ -191,7 +184,7 @@ TEST_F(UninstallLog, AnyFailedCallLeavesTheFileAsItWasAndReportsTheUninstaller) 
           gState.currentFilePath[0] = 0;
           gState.copyStarted = true;
           FinishInstallation();
-          std::string after = Contents(w->test->uninstaller_);
+          std::string after = lading_test::ReadWholeText(w->test->uninstaller_);
           if (gState.outcomeCode == 0) {
             std::string before = c.before.substr(0, c.before.size() - 8);
             EXPECT_EQ(after, before + w->test->Group() + w->test->EndRecord()) << where;

@@ -8,7 +8,9 @@
 #include <iterator>
 
 #include "cli/commands.h"
+#include "file_test_support.h"
 #include "golden_package.h"
+#include "temp_folder.h"
 #include "formats/package_format.h"
 #include "reader/setup_reader.h"
 
@@ -18,14 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteAll(const fs::path& p, const Bytes& b) {
   fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+  lading_test::WriteWholeFile(p, b);
 }
 
 // Bytes that do not compress, so that payload sizes are predictable.
@@ -38,7 +35,7 @@ Bytes Noise(size_t n, uint32_t seed) {
 class LadingCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lading_cli_" + std::to_string(getpid()));
+    dir_ = fs::path(lading_test::MakeTempFolder("cli")).parent_path();
     fs::remove_all(dir_);
     Bytes engine(4096, 0);
     engine[0] = 'M';
@@ -95,11 +92,11 @@ TEST_F(LadingCli, BuildVerifyExtractGivesBackEveryFile) {
   EXPECT_NE(listing.find("data\\deep\\notes.txt"), std::string::npos) << listing;
   EXPECT_NE(listing.find("uninstall.exe (uninstaller)"), std::string::npos);
   ASSERT_EQ(RunExtract(Read()), 0);
-  EXPECT_EQ(ReadAll(dir_ / "extracted" / "app.exe"), ReadAll(dir_ / "project/files/app.exe"));
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / "app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
   EXPECT_TRUE(fs::exists(dir_ / "extracted" / "empty.dat"));
   EXPECT_EQ(fs::file_size(dir_ / "extracted" / "empty.dat"), 0u);
-  EXPECT_EQ(ReadAll(dir_ / "extracted/data/deep/notes.txt"), ReadAll(dir_ / "project/files/sub/deep/notes.txt"));
-  Bytes uninstaller = ReadAll(dir_ / "extracted" / "uninstall.exe");
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/data/deep/notes.txt"), lading_test::ReadWholeFile(dir_ / "project/files/sub/deep/notes.txt"));
+  Bytes uninstaller = lading_test::ReadWholeFile(dir_ / "extracted" / "uninstall.exe");
   EXPECT_EQ(uninstaller.size(), 3000u + 8u);  // the program and an empty uninstall log's end
 }
 
@@ -107,7 +104,7 @@ TEST_F(LadingCli, TheSameProjectGivesTheSameBytes) {
   fs::create_directories(dir_ / "out");
   ASSERT_EQ(Build(kProject, "out/first.exe"), 0);
   ASSERT_EQ(Build(kProject, "out/second.exe"), 0);
-  EXPECT_EQ(ReadAll(dir_ / "out/first.exe"), ReadAll(dir_ / "out/second.exe"));
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "out/first.exe"), lading_test::ReadWholeFile(dir_ / "out/second.exe"));
 }
 
 TEST_F(LadingCli, ErrorsLeaveNothingAtTheOutputPath) {
@@ -166,7 +163,7 @@ TEST_F(LadingCli, NamesAndTextsTravelInTheLanguagesCodePage) {
                     "\xD3\xE4\xE0\xEB\xE8\xF2\xFC \xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0?"))
       << "Удалить Программа? in code page 1251";
   ASSERT_EQ(RunExtract(Read()), 0);
-  EXPECT_EQ(ReadAll(dir_ / "extracted" / fs::u8path(cafe)), Bytes{'c'});
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / fs::u8path(cafe)), Bytes{'c'});
   ReadOptions russian = Read();
   russian.codePage = 1251;
   testing::internal::CaptureStdout();
@@ -184,7 +181,7 @@ TEST_F(LadingCli, SplitPackagesAreReadAcrossTheirDataFiles) {
   EXPECT_TRUE(fs::exists(dir_ / "out/setup.D02"));
   EXPECT_EQ(RunVerify(Read()), 0);
   ASSERT_EQ(RunExtract(Read()), 0);
-  EXPECT_EQ(ReadAll(dir_ / "extracted" / "app.exe"), ReadAll(dir_ / "project/files/app.exe"));
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / "app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
   fs::remove(dir_ / "out/setup.D02");
   EXPECT_NE(RunVerify(Read()), 0);
   EXPECT_NE(RunExtract(Read()), 0);
@@ -199,7 +196,7 @@ TEST_F(LadingCli, ReadsASetupProgramItDidNotMake) {
   EXPECT_NE(listing.find("English"), std::string::npos);
   EXPECT_EQ(RunVerify(Read("golden.exe")), 0);
   ASSERT_EQ(RunExtract(Read("golden.exe")), 0);
-  EXPECT_EQ(ReadAll(dir_ / "extracted" / "hello.txt"), (Bytes{'h', 'e', 'l', 'l', 'o'}));
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / "hello.txt"), (Bytes{'h', 'e', 'l', 'l', 'o'}));
 }
 
 TEST_F(LadingCli, DamagedSetupProgramsAreReportedNotFollowed) {
@@ -251,7 +248,7 @@ namespace {
 
 TEST_F(LadingCli, IdenticalFilesAreStoredOnceUnlessThePayloadIsSplit) {
   fs::create_directories(dir_ / "out");
-  WriteAll(dir_ / "project/files/copy/app.exe", ReadAll(dir_ / "project/files/app.exe"));
+  WriteAll(dir_ / "project/files/copy/app.exe", lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
   std::string toml = "[product]\nname = \"Twice\"\n[[files]]\nsource = \"files/app.exe\"\n"
                      "[[files]]\nsource = \"files/copy/app.exe\"\nfolder = \"copy\"\n";
   ASSERT_EQ(Build(toml, "out/shared.exe"), 0);
@@ -262,8 +259,8 @@ TEST_F(LadingCli, IdenticalFilesAreStoredOnceUnlessThePayloadIsSplit) {
   EXPECT_LT(shared, once + 200);
   EXPECT_GT(fs::file_size(dir_ / "out/split.exe"), once + 10000);  // a split payload keeps both
   ASSERT_EQ(RunExtract(Read("out/shared.exe")), 0);
-  EXPECT_EQ(ReadAll(dir_ / "extracted/copy/app.exe"), ReadAll(dir_ / "project/files/app.exe"));
-  EXPECT_EQ(ReadAll(dir_ / "extracted/app.exe"), ReadAll(dir_ / "project/files/app.exe"));
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/copy/app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
 }
 
 }  // namespace

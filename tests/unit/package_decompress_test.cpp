@@ -25,7 +25,7 @@ class DecompressTest : public PackageTest {
  protected:
   // Writes `stored` (method byte and stream) to an input file and opens it.
   lading::FileHandle Input(const Bytes& stored) {
-    std::string path = folder_ + "/input.bin";
+    std::string path = folder_ + "input.bin";
     WriteWholeFile(path, stored);
     input_ = lading::OpenExistingFile(path.c_str(), lading::OpenMode::ReadShared);
     EXPECT_TRUE(lading::IsValidFile(input_));
@@ -35,7 +35,7 @@ class DecompressTest : public PackageTest {
   // Runs ExtractStream over `stored` with the given stored size; the output is in `output_`.
   int32_t Extract(const Bytes& stored, uint32_t storedSize) {
     Input(stored);
-    std::string path = folder_ + "/output.bin";
+    std::string path = folder_ + "output.bin";
     lading::FileHandle out = lading::CreateFileForWrite(path.c_str());
     int32_t result = lading::ExtractStream(out, &input_, storedSize, &written_, &checksum_);
     lading::CloseFile(&out);
@@ -135,7 +135,7 @@ TEST_F(DecompressTest, FailuresGiveTheirResultAndDetail) {
 TEST_F(DecompressTest, OutputThatCannotBeWrittenGivesResult4) {
   StoredFile stored = StoreFile(Content(5000), Method::Bzip2);
   Input(stored.data);
-  std::string path = folder_ + "/readonly.bin";
+  std::string path = folder_ + "readonly.bin";
   WriteWholeFile(path, Bytes{});
   lading::FileHandle out = lading::OpenExistingFile(path.c_str(), lading::OpenMode::ReadShared);
   EXPECT_EQ(lading::ExtractStream(out, &input_, static_cast<uint32_t>(stored.data.size()), nullptr,

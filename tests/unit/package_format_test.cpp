@@ -15,13 +15,23 @@ namespace lading_test {
 namespace {
 using namespace golden;
 
-
-
-TEST(PackageGolden, HandWrittenRecordsHaveTheirDeclaredSizes) {
-  EXPECT_EQ(kSettingsData.size(), 0xEEu);
-  EXPECT_EQ(kLanguageData.size(), 0xA3u);
-  EXPECT_EQ(kFileTableData.size(), 0x45u);
-  EXPECT_EQ(kHelloStored.size(), 17u);
+// The hand-written records measured against the byte maps of formats/: each one's fixed part
+// and the variable parts it holds, so a slip in the hand-written hex shows here.
+TEST(PackageGolden, HandWrittenRecordsHaveTheSizesOfTheirLayouts) {
+  struct Case { const char* what; size_t size; size_t fromLayout; };
+  const Case cases[] = {
+      {"settings: fixed part, one PageLayout", kSettingsData.size(),
+       lading::kSetupSettingsFixedSize + lading::kPageLayoutSize},
+      {"language: fixed part, \"English\", \"C:\\App\", one text", kLanguageData.size(),
+       lading::kLanguageRecordFixedSize + sizeof "English" + sizeof "C:\\App" +
+           lading::kSectionCountSize + sizeof "Welcome"},
+      {"file table: count, one entry with ten strings", kFileTableData.size(),
+       4 + lading::kFileEntryFixedSize + sizeof "hello.txt" + 9},
+      {"stored file: method byte, zlib header, stored block of 5, Adler-32", kHelloStored.size(),
+       1 + 2 + 5 + 5 + 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.size, c.fromLayout) << c.what;
+  EXPECT_EQ(lading::ReadU32(&kFileTableData[4]), 0x41u) << "recordSize of the one entry";
 }
 
 TEST(PackageGolden, WriterProducesTheHandWrittenBytes) {
@@ -50,12 +60,15 @@ TEST(PackageGolden, WriterProducesTheHandWrittenBytes) {
   entry.strings[0] = "hello.txt";
   EXPECT_EQ(EncodeFileTable({entry}), kFileTableData);
 
+  // The records are the writer's own encodings, so the whole file is compared with the
+  // hand-written one; only the title's and the file's zlib streams are given, because a
+  // compressor is free to choose other blocks than the hand-written stored ones.
   Bytes title = Hex("03000000 01 | 7801 01 0300 FCFF 486900 01AD00B2");
   std::vector<Bytes> records = {
-      EncodeChunk(lading::SettingsChunk, kSettingsData),
+      EncodeChunk(lading::SettingsChunk, EncodeSettings(settings)),
       EncodeChunk(lading::BackgroundTitleChunk, title, lading::Compressed),
-      EncodeChunk(lading::LanguageChunk, kLanguageData),
-      EncodeChunk(lading::FileTableChunk, kFileTableData),
+      EncodeChunk(lading::LanguageChunk, EncodeLanguageRecord(language)),
+      EncodeChunk(lading::FileTableChunk, EncodeFileTable({entry})),
   };
   EXPECT_EQ(AssembleSetup(Zeros(1020), records, kHelloStored).setup, Golden());
 }
@@ -96,7 +109,7 @@ TEST_F(PackageGoldenLoad, PayloadStreamExtractsTheStoredFile) {
   lading::InstallState& s = lading::gState;
   s.sourceFile = lading::OpenExistingFile(s.packagePath, lading::OpenMode::ReadShared);
   ASSERT_EQ(lading::SeekPayload(0), 0);
-  std::string out = folder_ + "/hello.txt";
+  std::string out = folder_ + "hello.txt";
   lading::FileHandle output = lading::CreateFileForWrite(out.c_str());
   uint32_t written = 0, checksum = 0;
   EXPECT_EQ(lading::ExtractStream(output, &s.sourceFile, 17, &written, &checksum),

@@ -4,6 +4,7 @@
 
 #include "formats/package_format.h"
 #include "package_test_support.h"
+#include "temp_folder.h"
 #include "messages/text_table.h"
 #include "writer/file_table.h"
 #include "writer/small_records.h"
@@ -30,9 +31,9 @@ TEST(FindPackage, MagicMustLieWhollyBetween1020And199999) {
       {200000, 200100, false}, {1500, 1526, true},   // a file shorter than the window
       {1500, 1505, false},
   };
-  char pattern[] = "/tmp/lading_find_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string path = std::string(pattern) + "/setup.exe";
+  const std::string folder = lading_test::MakeTempFolder("find");
+  ASSERT_FALSE(folder.empty());
+  std::string path = folder + "setup.exe";
   lading::ResetInstallState(&gState);
   for (const Case& c : cases) {
     Bytes file(c.fileSize, 0x77);  // also the magic's first byte, to tempt a sloppy search
@@ -44,7 +45,7 @@ TEST(FindPackage, MagicMustLieWhollyBetween1020And199999) {
     lading::CloseFile(&f);
   }
   lading::FreePackage();
-  std::filesystem::remove_all(pattern);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(LoaderTest, PassesOverUnknownAndUnusedRecords) {
@@ -140,7 +141,7 @@ TEST_F(LoaderTest, ReadChunkReportsItsErrorsAndLeavesNoBuffer) {
        {lading::SettingsChunk, 1, static_cast<uint32_t>(wrongSize.size())},
        lading::ChunkDataError},
   };
-  std::string path = folder_ + "/record.bin";
+  std::string path = folder_ + "record.bin";
   for (const Case& c : cases) {
     WriteWholeFile(path, c.data);
     lading::FileHandle f = lading::OpenExistingFile(path.c_str(), lading::OpenMode::ReadShared);

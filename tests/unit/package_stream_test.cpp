@@ -62,7 +62,7 @@ TEST_F(PayloadStreamTest, SeekingIntoTheDataFileOpensItAtTheRightByte) {
   EXPECT_EQ(gState.volumeBase, 1000u);
   EXPECT_EQ(gState.volumeSize, 500u);
   EXPECT_EQ(lading::FilePosition(gState.sourceFile), 4u + 200u);
-  EXPECT_EQ(std::string(gState.packagePath), folder_ + "/setup.D01");
+  EXPECT_EQ(std::string(gState.packagePath), folder_ + "setup.D01");
   EXPECT_EQ(Read(300), Bytes(payload.begin() + 1200, payload.end()));
 }
 
@@ -91,7 +91,7 @@ TEST_F(PayloadStreamTest, MissingDataFileStopsWithOutcome18NamingIt) {
   Prepare(Counting(1500, 1), 1000, 500, {1});
   EXPECT_EQ(lading::SeekPayload(1200), 18);
   EXPECT_EQ(gState.outcomeCode, 18);
-  EXPECT_EQ(std::string(gState.currentFilePath), folder_ + "/setup.D01");
+  EXPECT_EQ(std::string(gState.currentFilePath), folder_ + "setup.D01");
   EXPECT_EQ(lading::ShownMessageCount(), 0u);
 }
 

@@ -6,6 +6,7 @@
 
 #include "project/names.h"
 #include "project/project_file.h"
+#include "temp_folder.h"
 
 namespace lading::authoring {
 namespace {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 class ProjectFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("lading_project_" + std::to_string(getpid()));
+    folder_ = fs::path(lading_test::MakeTempFolder("project")).parent_path();
     fs::create_directories(folder_ / "files" / "docs");
     Write("files/app.exe", "MZ program");
     Write("files/readme.txt", "read me");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "file_test_support.h"
+#include "temp_folder.h"
 #include "install/extraction/work_file.h"
 #include "platform/file.h"
 
@@ -46,32 +47,31 @@ TEST(ChooseWorkFileName, FailsRatherThanOverflowOrOverwrite) {
 // Creating the work file on disk: a taken name is skipped and never truncated, whatever has
 // it; a folder that is not there fails with the tried name; no free name leaves it empty.
 TEST(CreateWorkFile, CreatesUnderTheFirstFreeNameOnly) {
-  char folderTemplate[] = "/tmp/lt_workfile_XXXXXX";
-  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-  const std::string folder = folderTemplate;
-  const std::string destination = folder + "/app.dll";
-  std::ofstream(folder + "/app.$$A") << "keep";
-  mkdir((folder + "/app.$$B").c_str(), 0755);  // a folder has the next name
+  const std::string folder = lading_test::MakeTempFolder("workfile");
+  ASSERT_FALSE(folder.empty());
+  const std::string destination = folder + "app.dll";
+  std::ofstream(folder + "app.$$A") << "keep";
+  mkdir((folder + "app.$$B").c_str(), 0755);  // a folder has the next name
   gTaken.clear();
   char work[260];
   FileHandle file = CreateWorkFile(work, destination.c_str(), ".$$A", Taken);
   ASSERT_TRUE(IsValidFile(file));
-  EXPECT_EQ(std::string(work), folder + "/app.$$C");
+  EXPECT_EQ(std::string(work), folder + "app.$$C");
   EXPECT_TRUE(WriteAll(file, "new", 3) == WriteResult::Written);
   EXPECT_TRUE(CloseFile(&file));
-  EXPECT_EQ(lading_test::FileContents(folder + "/app.$$A"), "keep");
-  EXPECT_EQ(lading_test::FileContents(folder + "/app.$$C"), "new");
+  EXPECT_EQ(lading_test::FileContents(folder + "app.$$A"), "keep");
+  EXPECT_EQ(lading_test::FileContents(folder + "app.$$C"), "new");
 
-  const std::string inMissingFolder = folder + "/none/app.dll";
+  const std::string inMissingFolder = folder + "none/app.dll";
   file = CreateWorkFile(work, inMissingFolder.c_str(), ".$$A", Taken);
   EXPECT_FALSE(IsValidFile(file));
-  EXPECT_EQ(std::string(work), folder + "/none/app.$$A") << "the name that could not be created";
+  EXPECT_EQ(std::string(work), folder + "none/app.$$A") << "the name that could not be created";
 
-  for (char c = 'D'; c <= 'Z'; ++c) std::ofstream(folder + "/app.$$" + c) << "x";
+  for (char c = 'D'; c <= 'Z'; ++c) std::ofstream(folder + "app.$$" + c) << "x";
   file = CreateWorkFile(work, destination.c_str(), ".$$A", Taken);
   EXPECT_FALSE(IsValidFile(file));
   EXPECT_STREQ(work, "") << "every name is taken";
-  EXPECT_EQ(lading_test::FileContents(folder + "/app.$$Z"), "x");
+  EXPECT_EQ(lading_test::FileContents(folder + "app.$$Z"), "x");
   std::string remove = "rm -rf '" + folder + "'";
   EXPECT_EQ(system(remove.c_str()), 0);
 }

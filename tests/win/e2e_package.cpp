@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "formats/package_format.h"
+#include "file_test_support.h"
 #include "test_support.h"
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
@@ -109,13 +110,13 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
                                              w::Method::Zlib));
   if (shape.uninstaller)
     records.push_back(w::EncodeCompressedChunk(
-        lading::UninstallerChunk, ToBytes(ReadFileBytes(ProgramFolder() + "uninstaller.exe")),
+        lading::UninstallerChunk, ToBytes(ReadWholeText(ProgramFolder() + "uninstaller.exe")),
         w::Method::Zlib));
   records.push_back(w::EncodeCompressedChunk(lading::LanguageChunk,
                                              w::EncodeLanguageRecord(LanguageOf(shape)), w::Method::Zlib));
   records.push_back(w::EncodeCompressedChunk(lading::FileTableChunk, w::EncodeFileTable(entries),
                                              w::Method::Zlib));
-  Bytes engine = ToBytes(ReadFileBytes(ProgramFolder() + "engine.exe"));
+  Bytes engine = ToBytes(ReadWholeText(ProgramFolder() + "engine.exe"));
   w::SetupFile setup = w::AssembleSetup(engine, records, payload);
   std::string path = folder + name;
   std::ofstream(path, std::ios::binary)
@@ -146,15 +147,10 @@ InstallRun RunSilentInstall(const std::string& setup, const std::string& argumen
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   run.exitCode = static_cast<int>(code);
-  std::istringstream lines(ReadFileBytes(statuses));
+  std::istringstream lines(ReadWholeText(statuses));
   for (std::string l; std::getline(lines, l);) run.statuses.push_back(l);
-  run.question = ReadFileBytes(answerFile);
+  run.question = ReadWholeText(answerFile);
   return run;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string SystemFolder() {

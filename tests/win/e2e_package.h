@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"
 
@@ -60,7 +61,6 @@ struct InstallRun {
 InstallRun RunSilentInstall(const std::string& setup, const std::string& arguments = "",
                             int answer = 0, const std::string& options = "");
 
-std::string ReadFileBytes(const std::string& path);
 std::string SystemFolder();
 
 // The uninstall log sections at the end of an uninstaller file, after its program image.

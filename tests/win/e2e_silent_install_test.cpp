@@ -9,13 +9,14 @@
 
 #include "e2e_package.h"
 #include "install_support.h"
+#include "temp_folder.h"
 #include "formats/package_format.h"
 
 namespace {
 
 using lading_test::PackageFile;
 using lading_test::TestPackage;
-using lading_test::ReadFileBytes;
+using lading_test::ReadWholeText;
 
 constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -144,11 +145,11 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
   for (const PackageFile& f : package_.files) {
     if (f.flags & (lading::FolderEntry | lading::ExternalFile | lading::OnlyIfAbsent)) continue;
     std::string path = f.destinationKind == 8 ? elsewhere + f.name : target_ + f.name;
-    EXPECT_TRUE(ReadFileBytes(path) == f.content) << f.name;
+    EXPECT_TRUE(ReadWholeText(path) == f.content) << f.name;
   }
-  EXPECT_EQ(ReadFileBytes(target_ + "config.ini"), "the user's settings");
-  EXPECT_EQ(ReadFileBytes(target_ + "extra.txt"), "beside the setup program");
-  EXPECT_EQ(ReadFileBytes(target_ + "readme.$$A"), "someone else's file");
+  EXPECT_EQ(ReadWholeText(target_ + "config.ini"), "the user's settings");
+  EXPECT_EQ(ReadWholeText(target_ + "extra.txt"), "beside the setup program");
+  EXPECT_EQ(ReadWholeText(target_ + "readme.$$A"), "someone else's file");
   EXPECT_TRUE(lading_test::PathExists(target_ + "empty.txt"));
   EXPECT_TRUE(IsReadOnly(target_ + "bin\\locked.txt"));
   EXPECT_FALSE(IsReadOnly(target_ + "readme.txt"));
@@ -162,8 +163,8 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
   EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, kSharedDlls, shared.c_str()), "dword:1");
 
   // The uninstaller: the program, then one group of sections and the end record.
-  std::string image = ReadFileBytes(lading_test::ProgramFolder() + "uninstaller.exe");
-  std::string uninstaller = ReadFileBytes(target_ + "uninstall.exe");
+  std::string image = ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
+  std::string uninstaller = ReadWholeText(target_ + "uninstall.exe");
   ASSERT_GT(uninstaller.size(), image.size());
   EXPECT_TRUE(uninstaller.compare(0, image.size(), image) == 0);
   std::vector<lading_test::LogGroup> groups;
@@ -200,9 +201,9 @@ TEST_F(SilentInstall, WithoutTheRemovalFlagTheLogIsWrittenButNoUninstallKey) {
   package_.files = {{"readme.txt", "hello"}};
   lading_test::InstallRun run = lading_test::RunSilentInstall(Setup());
   ASSERT_EQ(run.exitCode, 0);
-  std::string image = ReadFileBytes(lading_test::ProgramFolder() + "uninstaller.exe");
+  std::string image = ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
   std::vector<lading_test::LogGroup> groups;
-  ASSERT_TRUE(lading_test::ReadUninstallLog(ReadFileBytes(target_ + "uninstall.exe"), image.size(), &groups));
+  ASSERT_TRUE(lading_test::ReadUninstallLog(ReadWholeText(target_ + "uninstall.exe"), image.size(), &groups));
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0].records.size(), 1u);
   EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, kUninstallKey + package_.product, "DisplayName"),
@@ -217,9 +218,9 @@ TEST_F(SilentInstall, AnUninstallerLeftByAnEarlierInstallationIsReusedWithItsLog
   lading_test::InstallRun run = lading_test::RunSilentInstall(Setup("second.exe"));
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.statuses[0], Status(0, "uninstall.exe"));
-  std::string image = ReadFileBytes(lading_test::ProgramFolder() + "uninstaller.exe");
+  std::string image = ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
   std::vector<lading_test::LogGroup> groups;
-  ASSERT_TRUE(lading_test::ReadUninstallLog(ReadFileBytes(target_ + "uninstall.exe"), image.size(), &groups));
+  ASSERT_TRUE(lading_test::ReadUninstallLog(ReadWholeText(target_ + "uninstall.exe"), image.size(), &groups));
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0].records[0].name, "first.txt");
   EXPECT_EQ(groups[1].records[0].name, "second.txt");
@@ -228,7 +229,7 @@ TEST_F(SilentInstall, AnUninstallerLeftByAnEarlierInstallationIsReusedWithItsLog
 }
 
 TEST_F(SilentInstall, ANewerInstalledVersionIsKeptUnlessTheUserAgrees) {
-  std::string dll = ReadFileBytes(lading_test::ProgramFolder() + "version_1_2_0_0.dll");
+  std::string dll = ReadWholeText(lading_test::ProgramFolder() + "version_1_2_0_0.dll");
   struct Case {
     const char* what;
     uint32_t ms, ls;
@@ -254,7 +255,7 @@ TEST_F(SilentInstall, ANewerInstalledVersionIsKeptUnlessTheUserAgrees) {
     lading_test::InstallRun run = lading_test::RunSilentInstall(setup, "", c.answer);
     EXPECT_EQ(run.exitCode, 0) << c.what;
     EXPECT_EQ(run.statuses, std::vector<std::string>{Status(c.status, "lib.dll")}) << c.what;
-    EXPECT_EQ(ReadFileBytes(target_ + "lib.dll") == f.content, c.replaced) << c.what;
+    EXPECT_EQ(ReadWholeText(target_ + "lib.dll") == f.content, c.replaced) << c.what;
     if (c.answer)
       EXPECT_EQ(run.question, "Extract test\n" + target_ + "lib.dll\nThis file exists and is a more recent "
                               "version than the file to install.\nDo you want to overwrite the "
@@ -286,14 +287,14 @@ TEST_F(SilentInstall, DataThatFailsVerificationAsksAndNoStopsWithOutcome21) {
     lading_test::InstallRun run = lading_test::RunSilentInstall(Setup(), c.switches, c.answer);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
     EXPECT_EQ(lading_test::PathExists(folder + "data.bin"), c.installed) << c.what;
-    EXPECT_EQ(ReadFileBytes(folder + "before.txt"), "first") << c.what;
+    EXPECT_EQ(ReadWholeText(folder + "before.txt"), "first") << c.what;
     EXPECT_TRUE(WorkFilesIn(folder).empty()) << c.what;
     if (c.answer)
       EXPECT_EQ(run.question, "Extract test\nData error in the following file:\n" + folder +
                                   "data.bin\nDo you want to continue anyway?\n") << c.what;
-    std::string image = ReadFileBytes(lading_test::ProgramFolder() + "uninstaller.exe");
+    std::string image = ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
     std::vector<lading_test::LogGroup> groups;
-    lading_test::ReadUninstallLog(ReadFileBytes(folder + "uninstall.exe"), image.size(), &groups);
+    lading_test::ReadUninstallLog(ReadWholeText(folder + "uninstall.exe"), image.size(), &groups);
     EXPECT_EQ(groups.size(), c.installed ? 1u : 0u) << c.what << ": a failed installation writes no log";
   }
 }

@@ -11,7 +11,9 @@
 #include "install/extraction/file_lock.h"
 #include "package/file_entry.h"
 #include "core/install_state.h"
-#include "test_support.h"
+#include "file_test_support.h"
+#include "install_test_support.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -19,10 +21,8 @@ using lading::gState;
 using lading::u32;
 using lading::u8;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using lading_test::Lower;
+using lading_test::MakeEntry;
 
 std::string SpecialFolder(int csidl) {
   char path[MAX_PATH] = "";
@@ -46,20 +46,6 @@ std::string TempFolder() {
   char path[MAX_PATH];
   GetTempPathA(MAX_PATH, path);
   return path;  // with its final "\"
-}
-
-// A FileEntry with the given flags, kind, string 0 and string 9.
-std::vector<u8> MakeEntry(u32 flags, u32 kind, const std::string& name, const std::string& custom) {
-  std::vector<u8> entry(lading::file_entry::kFixedSize, 0);
-  lading::WriteU32(&entry[lading::file_entry::kFlagsAt], flags);
-  lading::WriteU32(&entry[lading::file_entry::kDestinationKindAt], kind);
-  entry.insert(entry.end(), name.begin(), name.end());
-  entry.push_back(0);
-  entry.insert(entry.end(), 8, 0);  // strings 1 to 8
-  entry.insert(entry.end(), custom.begin(), custom.end());
-  entry.push_back(0);
-  lading::WriteU32(&entry[0], static_cast<u32>(entry.size()));
-  return entry;
 }
 
 // Holds a file open for reading and writing with no sharing, as a running program or a loaded

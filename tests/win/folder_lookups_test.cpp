@@ -9,15 +9,13 @@
 #include "folders/folder_variables.h"
 #include "folders/system_folders.h"
 #include "core/install_state.h"
+#include "file_test_support.h"
 
 namespace {
 
 using lading::gState;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using lading_test::Lower;
 
 std::string WithoutFinalBackslash(std::string s) {
   if (s.size() > 3 && s.back() == '\\') s.pop_back();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../unit/install_test_support.h"
+#include "install_test_support.h"
 #include "install/checks/disk_free.h"
 #include "install/checks/disk_space_check.h"
 #include "install/checks/disk_space.h"
@@ -16,6 +16,8 @@
 #include "install/checks/required_file.h"
 #include "install/checks/pre_installation_checks.h"
 #include "install_support.h"
+#include "file_test_support.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -32,10 +34,7 @@ std::string CurrentFolder() {
   return path;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using lading_test::Lower;
 
 class ChecksUnderWindows : public lading_test::InstallStateFixture {
  protected:

@@ -13,6 +13,7 @@
 #include "install/extraction/install_silently.h"
 #include "install_extract_loaded.h"
 #include "install_support.h"
+#include "temp_folder.h"
 #include "formats/package_format.h"
 #include "platform/fault_injection.h"
 #include "uninstaller_log_read_back.h"
@@ -22,7 +23,7 @@ namespace {
 using lading::FaultSite;
 using lading::gState;
 using lading_test::PackageFile;
-using lading_test::ReadFileBytes;
+using lading_test::ReadWholeText;
 
 constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -160,8 +161,8 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     bool waits = gState.restartNeeded != 0;
     EXPECT_TRUE(kDocumentedOutcomes.count(outcome)) << where << ": outcome " << outcome;
     EXPECT_FALSE(gState.copyStarted) << where;
-    EXPECT_EQ(ReadFileBytes(target_ + "keep.ini"), "the user's") << where;
-    EXPECT_EQ(ReadFileBytes(target_ + "a.$$A"), "foreign") << where;
+    EXPECT_EQ(ReadWholeText(target_ + "keep.ini"), "the user's") << where;
+    EXPECT_EQ(ReadWholeText(target_ + "a.$$A"), "foreign") << where;
     std::string old = lading_test::ReadText(target_ + "old.txt");
     std::vector<std::string> files;
     ListFiles(work_, &files);
@@ -173,7 +174,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
       // the one copy left, kept and reported with outcome 22.
       EXPECT_EQ(outcome, 22) << where;
       ASSERT_EQ(workFiles.size(), 1u) << where;
-      EXPECT_EQ(ReadFileBytes(workFiles[0]), "new data") << where;
+      EXPECT_EQ(ReadWholeText(workFiles[0]), "new data") << where;
     } else {
       EXPECT_TRUE(old == "old data" || old == "new data") << where << ": " << old;
       // A replaced file deleted before its work file could take the name: the work file is
@@ -185,9 +186,9 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
       for (const PackageFile& f : package_.files) {
         if (f.flags & (lading::OnlyIfAbsent | lading::ExternalFile)) continue;
         std::string path = (f.destinationKind == 8 ? elsewhere_ : target_) + f.name;
-        EXPECT_TRUE(ReadFileBytes(path) == f.content) << where << ": " << f.name;
+        EXPECT_TRUE(ReadWholeText(path) == f.content) << where << ": " << f.name;
       }
-      EXPECT_EQ(ReadFileBytes(target_ + "extra.txt"), "external") << where;
+      EXPECT_EQ(ReadWholeText(target_ + "extra.txt"), "external") << where;
     }
   }
 

@@ -17,13 +17,14 @@
 #include "install/checks/start_installation.h"
 #include "install_extract_loaded.h"
 #include "install_support.h"
+#include "temp_folder.h"
 #include "formats/package_format.h"
 
 namespace {
 
 using lading::gState;
 using lading_test::PackageFile;
-using lading_test::ReadFileBytes;
+using lading_test::ReadWholeText;
 namespace fe = lading::file_entry;
 
 lading::u8* EntryAt(lading::u32 index) {
@@ -65,13 +66,13 @@ TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone)
   std::string workFile = waiting;
   EXPECT_EQ(workFile, lading_test::SystemFolder() + "\\lading_steps_" +
                           std::to_string(GetCurrentProcessId()) + ".$$A");
-  EXPECT_EQ(ReadFileBytes(workFile), "system library");
+  EXPECT_EQ(ReadWholeText(workFile), "system library");
   EXPECT_FALSE(lading_test::PathExists(destination));
 
   lading::FinishInstallation();
   EXPECT_EQ(gState.outcomeCode, 0);
   EXPECT_EQ(lading::FileEntryStatus(entry), fe::StatusNew);
-  EXPECT_EQ(ReadFileBytes(destination), "system library");
+  EXPECT_EQ(ReadWholeText(destination), "system library");
   EXPECT_FALSE(lading_test::PathExists(workFile));
   EXPECT_FALSE(gState.copyStarted);
   DeleteFileA(destination.c_str());
@@ -80,8 +81,14 @@ TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone)
 TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing) {
   package_.files = {{"a.txt", std::string(100000, 'a')}, {"b.txt", "second"}};
   ASSERT_TRUE(Load(lading_test::WriteSetupProgram(package_, work_)));
+  // An uninstaller of an earlier installation is in the folder; a cancelled installation must
+  // leave it as it was, without a log of files that were never put in place.
+  ASSERT_TRUE(CreateDirectoryA(target_.c_str(), nullptr));
+  const std::string image = ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
+  const std::string earlier = image + std::string("\x7F\x7F\x02\x00\x00\x00\x00\x00", 8);
+  lading_test::WriteText(target_ + "uninstall.exe", earlier);
   // What the main window's end leaves in the queue; the payload stream's message processing
-  // takes it while the first file is decompressed.
+  // takes it at the first stored data it reads.
   PostQuitMessage(0);
   lading::InstallSilently();
   EXPECT_EQ(gState.outcomeCode, lading::kOutcomeCancelled);
@@ -90,8 +97,8 @@ TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing
   EXPECT_FALSE(lading_test::PathExists(target_ + "b.txt"));
   EXPECT_FALSE(lading_test::PathExists(target_ + "uninstall.$$A"));
   EXPECT_FALSE(lading_test::PathExists(target_ + "a.$$A"));
-  std::string image = ReadFileBytes(lading_test::ProgramFolder() + "uninstaller.exe");
-  EXPECT_LE(ReadFileBytes(target_ + "uninstall.exe").size(), image.size() + 8) << "no log";
+  ASSERT_TRUE(lading_test::PathExists(target_ + "uninstall.exe"));
+  EXPECT_TRUE(ReadWholeText(target_ + "uninstall.exe") == earlier) << "no log";
 }
 
 TEST_F(ExtractionSteps, APackageSourceThatCannotBeOpenedStopsWithOutcome16) {

@@ -6,10 +6,11 @@
 
 #include <string>
 
-#include "../unit/install_test_support.h"
+#include "install_test_support.h"
 #include "install/replacement/replace_now.h"
 #include "install/replacement/shared_count.h"
 #include "install_support.h"
+#include "temp_folder.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/registry.h"

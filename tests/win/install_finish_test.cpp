@@ -6,11 +6,12 @@
 
 #include <string>
 
-#include "../unit/install_test_support.h"
+#include "install_test_support.h"
 #include "install/finish/finish_installation.h"
 #include "install/checks/other_languages.h"
 #include "install/finish/uninstall_log.h"
 #include "install_support.h"
+#include "temp_folder.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 
 #include <string>
 
-#include "../unit/install_test_support.h"
+#include "install_test_support.h"
 #include "install/replacement/ask_replace_newer.h"
 #include "install/replacement/replace_now.h"
 #include "install/replacement/shared_count.h"
 #include "install_support.h"
+#include "temp_folder.h"
 
 namespace {
 

@@ -9,25 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "../unit/golden_package.h"
+#include "golden_package.h"
 #include "platform/file_time.h"
 #include "test_support.h"
+#include "file_test_support.h"
+#include "temp_folder.h"
 
 using namespace lading_test;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -64,9 +56,9 @@ class LadingExe : public ::testing::Test {
                 {"app.dat", Noise(50000)},
                 {"docs\\guide.txt", Text(std::string(3000, 'g'))},
                 {"docs\\sub\\deep.txt", Text("deep")}};
-    for (const auto& [name, bytes] : sources_) WriteBytes(folder_ + "project\\files\\" + name, bytes);
-    WriteBytes(folder_ + "project\\files\\.hidden.txt", Text("not matched by *.txt"));
-    WriteBytes(folder_ + "project\\lading.toml", Text(kProject));
+    for (const auto& [name, bytes] : sources_) lading_test::WriteWholeFile(folder_ + "project\\files\\" + name, bytes);
+    lading_test::WriteWholeFile(folder_ + "project\\files\\.hidden.txt", Text("not matched by *.txt"));
+    lading_test::WriteWholeFile(folder_ + "project\\lading.toml", Text(kProject));
   }
 
   // Runs lading.exe with `arguments`; the engine is taken from beside the test program.
@@ -93,20 +85,20 @@ TEST_F(LadingExe, BuildsASetupThatVerifiesExtractsAndRuns) {
 
   ASSERT_EQ(Lading("extract -d \"" + folder_ + "extracted\" \"" + setup + "\""), 0u);
   for (const auto& [name, bytes] : sources_)
-    EXPECT_EQ(ReadBytes(folder_ + "extracted\\" + name), bytes) << name;
+    EXPECT_EQ(lading_test::ReadWholeFile(folder_ + "extracted\\" + name), bytes) << name;
   EXPECT_FALSE(Exists(folder_ + "extracted\\.hidden.txt"));
 
   // The engine loads the package and ends its run with 0.
   EXPECT_EQ(RunAndWait("\"" + setup + "\""), 0u);
 
   // A second build replaces the first in place, with the same bytes.
-  Bytes first = ReadBytes(setup);
+  Bytes first = lading_test::ReadWholeFile(setup);
   ASSERT_EQ(Lading(BuildArguments(folder_ + "project\\lading.toml", setup)), 0u);
-  EXPECT_EQ(ReadBytes(setup), first);
+  EXPECT_EQ(lading_test::ReadWholeFile(setup), first);
 }
 
 TEST_F(LadingExe, ProjectErrorsEndWithOneAndWriteNothing) {
-  WriteBytes(folder_ + "project\\broken.toml", Text("[product]\nname = \"X\"\n[[files]]\nsource = \"files/*.dll\"\n"));
+  lading_test::WriteWholeFile(folder_ + "project\\broken.toml", Text("[product]\nname = \"X\"\n[[files]]\nsource = \"files/*.dll\"\n"));
   std::string setup = folder_ + "broken.exe";
   EXPECT_EQ(Lading(BuildArguments(folder_ + "project\\broken.toml", setup)), 1u);
   EXPECT_FALSE(Exists(setup));
@@ -179,7 +171,7 @@ TEST_F(LadingExe, ExtractRefusesNamesThatLeaveTheTargetFolder) {
   for (const Case& c : cases) {
     std::copy(c.name, c.name + hello.size(), name);
     std::string setup = folder_ + "hostile.exe";
-    WriteBytes(setup, golden);
+    lading_test::WriteWholeFile(setup, golden);
     char current[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, current);
     EXPECT_EQ(Lading("extract -d \"" + folder_ + "out\\inner\" \"" + setup + "\""), 1u) << c.name;

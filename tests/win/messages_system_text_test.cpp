@@ -23,9 +23,15 @@ TEST(SystemMessageText, ComesFromTheSystemAndIsCutToTheBuffer) {
                  ERROR_FILE_NOT_FOUND, 0, expected, sizeof expected, nullptr);
   EXPECT_STREQ(full, expected);
 
-  char small[8] = "xxxxxxx";
-  lading::GetSystemMessageText(ERROR_FILE_NOT_FOUND, small, sizeof small);
-  EXPECT_LT(strlen(small), sizeof small);
+  // A buffer shorter than the text holds the text's start, terminated inside the capacity,
+  // and nothing is written past it.
+  const lading::u32 kSmall = 8;
+  ASSERT_GT(n, kSmall);
+  char area[16];
+  memset(area, 'x', sizeof area);
+  EXPECT_EQ(lading::GetSystemMessageText(ERROR_FILE_NOT_FOUND, area, kSmall), kSmall - 1);
+  EXPECT_EQ(std::string(area), std::string(full, kSmall - 1));
+  for (lading::u32 i = kSmall; i < sizeof area; ++i) EXPECT_EQ(area[i], 'x') << "byte " << i;
   char none[64] = "x";
   EXPECT_EQ(lading::GetSystemMessageText(0x2FFFFFFF, none, sizeof none), 0u);
   EXPECT_STREQ(none, "");

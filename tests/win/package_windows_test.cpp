@@ -24,6 +24,8 @@
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
 #include "writer/setup_file.h"
+#include "file_test_support.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -132,10 +134,6 @@ class PackageOnWindows : public ::testing::Test {
     lading::DefaultFolder(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return gState.installFolder;
   }
-  static std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return s;
-  }
   std::string base_;
 };
 
@@ -152,7 +150,7 @@ TEST_F(PackageOnWindows, ParentOfTheRecordedProgramFileInItsStoredCase) {
   // Recorded in lower case, as an earlier setup might have: the stored names come back (the
   // drive stays as written; it is no name in a folder).
   SetRegistryValue("Path",
-                   base_.substr(0, 3) + Lower(base_.substr(3)) + "mixedcase\\tool\\tool.exe");
+                   base_.substr(0, 3) + lading_test::Lower(base_.substr(3)) + "mixedcase\\tool\\tool.exe");
   EXPECT_EQ(DefaultFolderOf(KeyedRecord("#parent#", "Path")), base_ + "MixedCase");
   EXPECT_EQ(DefaultFolderOf(KeyedRecord("C:\\Default", "Path")), base_ + "MixedCase\\Tool");
 }

@@ -13,6 +13,8 @@
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
 #include "writer/setup_file.h"
+#include "file_test_support.h"
+#include "temp_folder.h"
 
 using namespace lading_test;
 using namespace lading::writer;
@@ -20,23 +22,6 @@ using namespace lading::writer;
 namespace {
 
 constexpr DWORD kFailed = static_cast<DWORD>(-1);
-
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A minimal package: settings, one language with its messages, a one-file table, a payload.
 std::vector<Bytes> Records(uint32_t installedKeyRoot = 0, const std::string& installedKey = "") {
@@ -68,12 +53,12 @@ class StartupPackageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = MakeTempFolder("pkg");
-    engine_ = ReadBytes(ProgramFolder() + "engine.exe");
+    engine_ = lading_test::ReadWholeFile(ProgramFolder() + "engine.exe");
     ASSERT_GT(engine_.size(), 1020u);
   }
   // Writes `name` in the test folder and returns its path.
   std::string Write(const std::string& name, const Bytes& bytes) {
-    WriteBytes(folder_ + name, bytes);
+    lading_test::WriteWholeFile(folder_ + name, bytes);
     return folder_ + name;
   }
   Bytes Setup(const std::vector<Bytes>& records) {
@@ -96,7 +81,7 @@ class StartupPackageTest : public ::testing::Test {
     GetExitCodeProcess(setup.hProcess, &code);
     CloseHandle(setup.hProcess);
     CloseHandle(setup.hThread);
-    *shown = ReadText(answer);
+    *shown = lading_test::ReadWholeText(answer);
     return code;
   }
 

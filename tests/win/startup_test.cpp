@@ -7,6 +7,8 @@
 
 #include "core/name_hash.h"
 #include "test_support.h"
+#include "file_test_support.h"
+#include "temp_folder.h"
 
 using namespace lading_test;
 
@@ -55,13 +57,6 @@ std::string ModulePathAsStarted(const std::string& path) {
   char full[MAX_PATH];
   GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
   return full;
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 void SetWineVersionFor(const char* program, const char* version) {
@@ -127,7 +122,7 @@ TEST(DeleteSelf, Windows9xWritesANulLineIntoWininit) {
   EXPECT_EQ(RunAndWait("\"" + copy + "\" /DEL"), kNoPackage);
   char shortPath[MAX_PATH];
   GetShortPathNameA(copy.c_str(), shortPath, MAX_PATH);
-  std::string text = ReadWhole(wininit);
+  std::string text = lading_test::ReadWholeText(wininit);
   EXPECT_NE(text.find("[Rename]"), std::string::npos) << text;
   EXPECT_NE(text.find(std::string("NUL=") + shortPath), std::string::npos) << text;
   EXPECT_EQ(text.find("xyz"), std::string::npos) << text;

@@ -23,6 +23,8 @@
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
 #include "writer/setup_file.h"
+#include "file_test_support.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -33,18 +35,6 @@ const char kCaption[] = "Disc prompt test";
 const char kStopQuestion[] = "Setup has not finished. Stop it now?";
 const char kDiscPrompt[] = "Please insert disc %d and press OK.";
 const char kDiscThreePrompt[] = "Please insert disc 3 and press OK.";
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string LongName(const std::string& path) {
   char buffer[MAX_PATH];
@@ -147,10 +137,10 @@ class BoxAnswerer {
       HWND box = WaitForOwnBox(20000);
       if (!box) break;
       described.push_back(DescribeBox(box));
-      if (answers_[i].restoreFirst) WriteBytes(restorePath_, restoreBytes_);
+      if (answers_[i].restoreFirst) lading_test::WriteWholeFile(restorePath_, restoreBytes_);
       std::string output = folder_ + "answer" + std::to_string(i) + ".txt";
       exitCodes.push_back(Press(answers_[i].button, output));
-      shown.push_back(ReadText(output));
+      shown.push_back(lading_test::ReadWholeText(output));
     }
     for (int rescue = 0; rescue < 4 && WaitForSingleObject(done_, 3000) != WAIT_OBJECT_0; ++rescue) {
       HWND box = WaitForOwnBox(1000);
@@ -223,8 +213,8 @@ class DiscPromptTest : public ::testing::Test {
     payload_ = CountingBytes(3000);
     SetupFile files = AssembleSetup(Bytes(1020, 0), Records(), payload_, {1000, 1000});
     ASSERT_EQ(files.dataFiles.size(), 2u);
-    WriteBytes(setup, files.setup);
-    WriteBytes(DataFileName(setup, 1), files.dataFiles[0]);
+    lading_test::WriteWholeFile(setup, files.setup);
+    lading_test::WriteWholeFile(DataFileName(setup, 1), files.dataFiles[0]);
     missingPath_ = DataFileName(setup, 2);
     missingBytes_ = files.dataFiles[1];
     lading::CopyText(gState.sourcePath, setup.c_str(), lading::kPathCapacity);

@@ -6,17 +6,12 @@
 #include <sstream>
 
 #include "test_support.h"
+#include "file_test_support.h"
+#include "temp_folder.h"
 
 using namespace lading_test;
 
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool WaitForFile(const std::string& path, DWORD timeoutMs) {
   for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
@@ -43,7 +38,7 @@ TEST(TestPrograms, DialogAnswererRecordsTheBoxAndPressesTheButton) {
   CloseHandle(pi.hThread);
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(answer, IDNO);
-  EXPECT_EQ(ReadWhole(out), "Answer test\nOverwrite the file?\n");
+  EXPECT_EQ(lading_test::ReadWholeText(out), "Answer test\nOverwrite the file?\n");
 }
 
 TEST(TestPrograms, FileLockerHoldsTheFileUntilReleased) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "test_support.h"
+#include "file_test_support.h"
 
 namespace uninstaller_test {
 
@@ -19,10 +20,7 @@ const char kFontsKey[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using lading_test::Lower;
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
 
@@ -185,8 +183,7 @@ std::string RecordPath(const std::string& uninstaller, const UninstallFileRecord
 }
 
 void WriteUninstaller(const std::string& path, const Bytes& log) {
-  std::ifstream in(lading_test::ProgramFolder() + "uninstaller.exe", std::ios::binary);
-  std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string program = lading_test::ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
   if (program.size() < 1024) throw std::runtime_error("uninstaller.exe not found beside the tests");
   WriteFileBytes(path, program + std::string(log.begin(), log.end()));
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "uninstaller_fixture.h"
+#include "file_test_support.h"
 
 using namespace uninstaller_test;
 using lading::writer::AddProductKey;
@@ -259,10 +260,8 @@ TEST(UninstallerRemoval, FileInUseOnWindows98GoesToTheRenameListAsNul) {
   char windows[MAX_PATH];
   GetWindowsDirectoryA(windows, MAX_PATH);
   const std::string list = std::string(windows) + "\\wininit.ini";
-  std::ifstream before(list, std::ios::binary);
-  const bool existed = before.good();
-  const std::string original((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
-  before.close();
+  const bool existed = lading_test::PathExists(list);
+  const std::string original = lading_test::ReadWholeText(list);
 
   const std::string locked = FolderOf(i.uninstaller) + "\\locked98.dll";
   HANDLE hold = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -273,9 +272,7 @@ TEST(UninstallerRemoval, FileInUseOnWindows98GoesToTheRenameListAsNul) {
 
   char shortPath[MAX_PATH] = "";
   GetShortPathNameA(locked.c_str(), shortPath, MAX_PATH);
-  std::ifstream after(list, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
-  after.close();
+  const std::string text = lading_test::ReadWholeText(list);
   EXPECT_NE(text.find("[Rename]"), std::string::npos) << text;
   EXPECT_NE(text.find(std::string("NUL=") + shortPath), std::string::npos) << text;
   EXPECT_EQ(text.find("xyz="), std::string::npos) << text;

@@ -1,7 +1,7 @@
 #include "install/checks/disk_free.h"
 
-#include "folders/folder_variables.h"
 #include "platform/text.h"
+#include "core/paths.h"
 
 namespace lading {
 

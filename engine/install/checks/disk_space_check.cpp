@@ -70,16 +70,9 @@ u32 CheckDiskSpaceWith(i32 freeKB, u32 clusterKB) {
   StartSpaceTally(&scan.tally, clusterKB);
   scan.result = 0;
   gState.readOnlyFilesFound = false;
-  const u8* first;
-  const u8* end;
-  u32 count;
-  if (CurrentFileTable(&first, &end, &count)) {
-    u8* entry = const_cast<u8*>(first);
-    for (u32 i = 0; i < count && FileEntryFits(entry, end); ++i) {
-      if (IsCounted(entry)) CountEntry(entry, &scan);
-      entry += FileEntryRecordSize(entry);
-    }
-  }
+  FileTableWalk walk = WalkCurrentFileTable();
+  while (u8* entry = NextFileEntry(&walk))
+    if (IsCounted(entry)) CountEntry(entry, &scan);
   if (SpaceIsShort(scan.tally, freeKB)) scan.result |= kSpaceShort;
   return scan.result;
 }

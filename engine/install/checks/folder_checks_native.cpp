@@ -1,9 +1,9 @@
 // Native builds have no drives, UNC shares or message boxes to ask with: a folder that exists
 // is accepted as it is and no folder is created.
 #include "install/checks/folder_checks.h"
-#include "folders/folder_variables.h"
 #include "platform/file.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 
 namespace lading {
 

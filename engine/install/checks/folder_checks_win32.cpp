@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "install/checks/folder_checks.h"
-#include "folders/folder_variables.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 #include "messages/messages.h"
 
 namespace lading {
@@ -37,9 +37,7 @@ i32 PrepareInstallFolder() {
 i32 CreateFolderPath(const char* path) {
   char folder[kPathCapacity];
   CopyText(folder, path, sizeof folder);
-  char* last = const_cast<char*>(FindLast(folder, '\\'));
-  if (!last) return 0;
-  last[1] = 0;
+  if (!CutToFolder(folder)) return 0;
   u32 length = TextLength(folder);
   u32 level = FirstFolderLevel(folder);
   if (level >= length) {

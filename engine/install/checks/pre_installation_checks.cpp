@@ -65,16 +65,9 @@ void ScanEntry(u8* entry) {
 }  // namespace
 
 void ScanFileTable() {
-  const u8* first;
-  const u8* end;
-  u32 count;
-  if (!CurrentFileTable(&first, &end, &count)) return;
-  // The table lives in a buffer of the loader that installation may change (flags, status).
-  u8* entry = const_cast<u8*>(first);
-  for (u32 i = 0; i < count && FileEntryFits(entry, end); ++i) {
+  FileTableWalk walk = WalkCurrentFileTable();
+  while (u8* entry = NextFileEntry(&walk))
     if (IsScanned(entry)) ScanEntry(entry);
-    entry += FileEntryRecordSize(entry);
-  }
 }
 
 // On entry the package is loaded and a language selected. On exit, when true, the folder

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "core/install_state.h"
 #include "core/outcome.h"
+#include "core/paths.h"
 #include "install/extraction/extract_work_file.h"
 
 namespace lading {
@@ -14,21 +15,11 @@ namespace {
 
 const char* InstallFolder() { return gState.installFolder ? gState.installFolder : ""; }
 
-// The part of `name` after its last "\".
-const char* BaseName(const char* name) {
-  const char* last = FindLast(name, '\\');
-  return last ? last + 1 : name;
-}
-
 // The setup program's folder with `name` in place of the program's own file name. False when
 // that does not fit.
 bool SourceResidentPath(char* path, const char* name) {
   CopyText(path, gState.sourcePath ? gState.sourcePath : "", kPathCapacity);
-  char* last = const_cast<char*>(FindLast(path, '\\'));
-  if (last)
-    last[1] = 0;
-  else
-    path[0] = 0;
+  CutToFolder(path);
   return AppendText(path, name, kPathCapacity);
 }
 
@@ -107,7 +98,7 @@ i32 GetDestinationPath(const u8* entry) {
   if (FileEntryFlags(entry) & file_entry::SourceResident)
     return SourceResidentPath(path, name) ? kDestinationFree : Refuse(kDestinationTooLong);
   DestinationRule rule = RuleForDestinationKind(FileEntryDestinationKind(entry));
-  const char* baseName = BaseName(name);
+  const char* baseName = FileNamePart(name);
   bool inUse = false;
   if (!ChooseBaseFolder(rule, entry, baseName, path, &inUse)) return Refuse(kDestinationTooLong);
   AddBackslash(path);
@@ -125,18 +116,15 @@ void RefuseDestination(const u8* entry) {
 
 void ResolveFileReference(char* destination, const char* text) {
   char* result = gState.workPath;
-  const u8* entry;
-  const u8* tableEnd;
-  u32 count;
   bool named = false;
-  if (text[0] && CurrentFileTable(&entry, &tableEnd, &count)) {
-    for (u32 i = 0; i < count && FileEntryFits(entry, tableEnd); ++i) {
+  if (text[0]) {
+    FileTableWalk walk = WalkCurrentFileTable();
+    while (const u8* entry = NextFileEntry(&walk)) {
       if (EqualNoCase(text, FileEntryString(entry, file_entry::kNameString))) {
         GetDestinationPath(entry);
         named = true;
         break;
       }
-      entry += FileEntryRecordSize(entry);
     }
   }
   if (!named) ExpandVariables(result, text, kPathCapacity);

@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {
@@ -102,11 +103,7 @@ bool NoteUninstaller() {
   gState.uninstallerLogFile[0] = 0;
   CopyText(gState.uninstallerPath, gState.workPath, kPathCapacity);
   CopyText(gState.uninstallerFolder, gState.workPath, kPathCapacity);
-  char* last = const_cast<char*>(FindLast(gState.uninstallerFolder, '\\'));
-  if (last)
-    last[1] = 0;
-  else
-    gState.uninstallerFolder[0] = 0;
+  CutToFolder(gState.uninstallerFolder);
   if (!(CurrentLanguageFlags() & language_field::ReuseUninstaller)) return true;
   EarlierLog earlier = FindEarlierLog(gState.workPath);
   if (earlier == EarlierLog::Unknown) SetOutcome(kOutcomeCannotOpen, gState.workPath);
@@ -166,11 +163,7 @@ bool NextEntryWithDestination(Step* step) {
 void CreateEntryFolder() {
   char folder[kPathCapacity];
   CopyText(folder, gState.workPath, kPathCapacity);
-  u32 n = TextLength(folder);
-  if (n > 0 && folder[n - 1] != '\\' && n + 1 < kPathCapacity) {
-    folder[n] = '\\';
-    folder[n + 1] = 0;
-  }
+  AddBackslash(folder);
   CreateFolderPath(folder);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 #include "messages/text_table.h"
 
 namespace lading {
@@ -50,7 +51,7 @@ bool NameTaken(const char* path) {
 void MakeDestinationFolder() {
   char path[kPathCapacity];
   CopyText(path, gState.workPath, kPathCapacity);
-  char* last = const_cast<char*>(FindLast(path, '\\'));
+  char* last = LastBackslash(path);
   if (!last) return;
   *last = 0;
   if (IsExistingFolder(path)) return;
@@ -71,8 +72,7 @@ void MakeDestinationFolder() {
 // The setup program's folder followed by `name`; false when that does not fit.
 bool BesideSetupProgram(char* path, const char* name) {
   CopyText(path, gState.sourcePath ? gState.sourcePath : "", kPathCapacity);
-  const char* last = FindLast(path, '\\');
-  path[last ? last - path + 1 : 0] = 0;
+  CutToFolder(path);
   return AppendText(path, name, kPathCapacity);
 }
 

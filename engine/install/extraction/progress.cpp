@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "platform/text.h"
+#include "core/paths.h"
 
 namespace lading {
 
@@ -14,7 +15,7 @@ u32 EntryEndPercent(i32 index, u32 count) {
 void ShortenPath(char* path, u32 limit, u32 capacity) {
   u32 n = TextLength(path);
   const char* firstSlash = FindFirst(path, '\\');
-  const char* lastSlash = FindLast(path, '\\');
+  const char* lastSlash = LastBackslash(path);
   if (n <= limit || !firstSlash) return;
   u32 f = static_cast<u32>(firstSlash - path);
   u32 l = static_cast<u32>(lastSlash - path);

@@ -1,6 +1,7 @@
 #include "install/extraction/work_file.h"
 
 #include "platform/text.h"
+#include "core/paths.h"
 
 namespace lading {
 
@@ -10,8 +11,7 @@ namespace {
 // that moves on while names are taken.
 char* FirstWorkFileName(char* workFile, const char* destination, const char* extension) {
   u32 cut = TextLength(destination);
-  const char* slash = FindLast(destination, '\\');
-  const char* dot = FindLast(slash ? slash : destination, '.');
+  const char* dot = FindLast(FileNamePart(destination), '.');
   if (dot) cut = static_cast<u32>(dot - destination);
   if (cut + TextLength(extension) + 1 > kPathCapacity) return nullptr;
   CopyText(workFile, destination, cut + 1);

@@ -2,7 +2,6 @@
 
 #include "install/replacement/deferred_files.h"
 #include "install/extraction/downloads.h"
-#include "folders/folder_variables.h"
 #include "install/finish/go_to_page.h"
 #include "install/integration/run_programs.h"
 #include "install/integration/shortcuts.h"
@@ -11,6 +10,7 @@
 #include "install/finish/uninstall_registration.h"
 #include "platform/file.h"
 #include "core/install_state.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {

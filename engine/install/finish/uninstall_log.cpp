@@ -5,7 +5,6 @@
 #include "install/extraction/destination_path.h"
 #include "package/entry_fields.h"
 #include "package/file_entry.h"
-#include "folders/folder_variables.h"
 #include "install/integration/shortcuts.h"
 #include "install/finish/uninstall_registration.h"
 #include "install/finish/record_path.h"
@@ -13,6 +12,7 @@
 #include "platform/text.h"
 #include "core/install_state.h"
 #include "core/outcome.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {
@@ -67,13 +67,9 @@ bool IsRecorded(const u8* entry) {
 
 // Writes the record of every installed entry of the current table; returns their number.
 u32 WriteRecords(LogWrite* log) {
-  const u8* first;
-  const u8* end;
-  u32 count;
   u32 written = 0;
-  if (!CurrentFileTable(&first, &end, &count)) return 0;
-  const u8* entry = first;
-  for (u32 i = 0; i < count && FileEntryFits(entry, end); ++i) {
+  FileTableWalk walk = WalkCurrentFileTable();
+  while (const u8* entry = NextFileEntry(&walk)) {
     GetDestinationPath(entry);
     if (gState.workPath[0] && IsRecorded(entry)) {
       bool folder = (FileEntryFlags(entry) & file_entry::FolderEntry) != 0;
@@ -83,7 +79,6 @@ u32 WriteRecords(LogWrite* log) {
       log->failure = result;
       ++written;
     }
-    entry += FileEntryRecordSize(entry);
   }
   return written;
 }

@@ -6,6 +6,7 @@
 #include "install/integration/run_programs.h"
 #include "platform/file.h"
 #include "platform/text.h"
+#include "core/paths.h"
 
 namespace lading {
 namespace {
@@ -28,13 +29,9 @@ bool RunProgram(const char* program, const char* arguments, bool wait) {
   DWORD n = GetCurrentDirectoryA(sizeof previous, previous);
   bool remembered = n > 0 && n < sizeof previous;
   // The program starts in its own folder, where it may look for its files.
-  const char* slash = FindLast(program, '\\');
-  if (slash) {
-    char folder[kPathCapacity];
-    u32 keep = static_cast<u32>(slash - program) + 1;  // the folder with its final "\"
-    CopyText(folder, program, keep < sizeof folder ? keep + 1 : sizeof folder);
-    SetCurrentFolder(folder);
-  }
+  char folder[kPathCapacity];
+  CopyText(folder, program, sizeof folder);
+  if (CutToFolder(folder)) SetCurrentFolder(folder);
   STARTUPINFOA startup;
   memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;

@@ -71,27 +71,20 @@ void FinishDeferredFile(u8* entry, char* workFile) {
 // work files beside their destinations. On exit each of them is in place, waits for the
 // restart, or is deleted after the first failure; no entry holds a tempPath.
 void CompleteDeferredFiles() {
-  const u8* first;
-  const u8* end;
-  u32 count;
-  if (CurrentFileTable(&first, &end, &count)) {
-    u8* entry = const_cast<u8*>(first);
-    for (u32 i = 0; i < count && FileEntryFits(entry, end); ++i) {
-      char* workFile = DeferredWorkFileOf(entry);
-      if (workFile) {
-        if (gState.outcomeCode != 0) {
-          DropWorkFile(entry, workFile);
-        } else {
-          GetDestinationPath(entry);
-          if (!gState.workPath[0] || !PlaceDeferredFile(entry, workFile)) {
-            DropWorkFile(entry, workFile);
-          } else {
-            FinishDeferredFile(entry, workFile);
-            ReleaseDeferredWorkFile(entry);
-          }
-        }
-      }
-      entry += FileEntryRecordSize(entry);
+  FileTableWalk walk = WalkCurrentFileTable();
+  while (u8* entry = NextFileEntry(&walk)) {
+    char* workFile = DeferredWorkFileOf(entry);
+    if (!workFile) continue;
+    if (gState.outcomeCode != 0) {
+      DropWorkFile(entry, workFile);
+      continue;
+    }
+    GetDestinationPath(entry);
+    if (!gState.workPath[0] || !PlaceDeferredFile(entry, workFile)) {
+      DropWorkFile(entry, workFile);
+    } else {
+      FinishDeferredFile(entry, workFile);
+      ReleaseDeferredWorkFile(entry);
     }
   }
   // Anything attached to an entry outside the current table is abandoned the same way.

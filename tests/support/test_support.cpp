@@ -58,15 +58,4 @@ DWORD RunPumpingMessages(const std::string& commandLine, DWORD timeoutMs) {
   }
 }
 
-std::string MakeTempFolder(const char* tag) {
-  static int counter = 0;
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  for (;;) {
-    std::string folder = std::string(temp) + "lt_" + tag + "_" + std::to_string(GetCurrentProcessId()) +
-                         "_" + std::to_string(++counter);
-    if (CreateDirectoryA(folder.c_str(), nullptr)) return folder + "\\";
-  }
-}
-
 }  // namespace lading_test

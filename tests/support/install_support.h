@@ -5,11 +5,9 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "../unit/file_test_support.h"
+#include "file_test_support.h"
 #include "test_support.h"
 
 namespace lading_test {

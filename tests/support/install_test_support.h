@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <string.h>
-#include <sys/stat.h>
-
-#include <fstream>
-#include <sstream>
 
 #include <string>
 #include <utility>
@@ -75,14 +71,29 @@ inline std::vector<u8> MakeEntry(const TestEntry& s) {
   return e;
 }
 
-inline std::vector<u8> MakeTable(const std::vector<TestEntry>& specs) {
+// An entry with only the fields that choose its destination.
+inline std::vector<u8> MakeEntry(u32 flags, u32 destinationKind, const std::string& name,
+                                 const std::string& customFolder = std::string()) {
+  TestEntry s;
+  s.name = name;
+  s.flags = flags;
+  s.destinationKind = destinationKind;
+  s.customFolder = customFolder;
+  return MakeEntry(s);
+}
+
+// A FileTable holding `entries` as they are (damaged ones too), counted by their number.
+inline std::vector<u8> MakeTableOf(const std::vector<std::vector<u8>>& entries) {
   std::vector<u8> table(4, 0);
-  lading::WriteU32(&table[0], static_cast<u32>(specs.size()));
-  for (const TestEntry& s : specs) {
-    std::vector<u8> e = MakeEntry(s);
-    table.insert(table.end(), e.begin(), e.end());
-  }
+  lading::WriteU32(&table[0], static_cast<u32>(entries.size()));
+  for (const std::vector<u8>& e : entries) table.insert(table.end(), e.begin(), e.end());
   return table;
+}
+
+inline std::vector<u8> MakeTable(const std::vector<TestEntry>& specs) {
+  std::vector<std::vector<u8>> entries;
+  for (const TestEntry& s : specs) entries.push_back(MakeEntry(s));
+  return MakeTableOf(entries);
 }
 
 struct ProjectLanguage {

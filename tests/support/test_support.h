@@ -22,7 +22,4 @@ bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* process);
 // that send messages to windows of the test process.
 DWORD RunPumpingMessages(const std::string& commandLine, DWORD timeoutMs = 30000);
 
-// A fresh empty folder under the temporary folder, unique per call.
-std::string MakeTempFolder(const char* tag);
-
 }  // namespace lading_test

@@ -6,10 +6,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "file_test_support.h"
+#include "temp_folder.h"
 
 #include "formats/package_format.h"
 #include "package/package.h"
@@ -23,19 +24,6 @@
 #include "writer/setup_file.h"
 
 namespace lading_test {
-
-using lading::writer::Bytes;
-
-inline Bytes ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
 
 using namespace lading::writer;
 
@@ -104,10 +92,9 @@ class PackageTest : public ::testing::Test {
     lading::gState.screenWidth = 1024;
     lading::gState.screenHeight = 768;
     lading::ForgetShownMessages();
-    char pattern[] = "/tmp/lading_pkg_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    setupPath_ = folder_ + "/setup.exe";
+    folder_ = MakeTempFolder("pkg");
+    ASSERT_FALSE(folder_.empty());
+    setupPath_ = folder_ + "setup.exe";
     ASSERT_LT(setupPath_.size(), lading::kPathCapacity);
     lading::CopyText(lading::gState.sourcePath, setupPath_.c_str(), lading::kPathCapacity);
   }
