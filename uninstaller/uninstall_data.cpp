@@ -6,6 +6,8 @@
 
 #include <string.h>
 
+#include "recorded_path_rules.h"
+
 namespace lading {
 namespace {
 
@@ -24,7 +26,7 @@ bool HasNoNul(const CountedText& t) { return !Contains(t, 0); }
 bool FitsPath(const CountedText& t) { return t.length < kPathCapacity; }
 
 bool IsFileName(const CountedText& name) {
-  return FitsPath(name) && HasNoNul(name) && !Contains(name, '\\') && !Contains(name, '/');
+  return FitsPath(name) && HasNoNul(name) && IsSafeRecordedName(name.text, name.length, true);
 }
 
 // The section's records, in full, as the format describes them.
@@ -105,18 +107,11 @@ bool ReadCountedText(ByteReader* r, CountedText* text) {
 }
 
 bool IsAbsoluteFolder(const CountedText& folder) {
-  if (folder.length < 2 || !FitsPath(folder) || !HasNoNul(folder)) return false;
-  const char* t = folder.text;
-  bool drive = ((t[0] >= 'A' && t[0] <= 'Z') || (t[0] >= 'a' && t[0] <= 'z')) && t[1] == ':';
-  bool unc = t[0] == '\\' && t[1] == '\\' && folder.length > 2;
-  return drive || unc;
+  return IsRecordFolder(folder) && folder.text[0] != '.';
 }
 
 bool IsRecordFolder(const CountedText& folder) {
-  if (folder.length == 1 && folder.text[0] == '.') return true;
-  if (folder.length > 2 && folder.text[0] == '.' && folder.text[1] == '\\')
-    return FitsPath(folder) && HasNoNul(folder);
-  return IsAbsoluteFolder(folder);
+  return FitsPath(folder) && HasNoNul(folder) && IsSafeRecordedFolder(folder.text, folder.length);
 }
 
 bool IsRegistryKeyPath(const CountedText& key) {
@@ -136,12 +131,13 @@ bool ReadFileRecord(ByteReader* r, FileRecord* record) {
 bool ReadShortcutRecord(ByteReader* r, ShortcutRecord* record) {
   return ReadByte(r, &record->depth) && ReadCountedText(r, &record->folder) &&
          IsAbsoluteFolder(record->folder) && ReadCountedText(r, &record->name) &&
-         record->name.length > 0 && IsFileName(record->name);
+         IsFileName(record->name) && IsShortcutFileName(record->name.text, record->name.length);
 }
 
 bool ReadRegistryKeyRecord(ByteReader* r, RegistryKeyRecord* record) {
   return ReadU32(r, &record->root) && ReadCountedText(r, &record->key) &&
-         IsRegistryKeyPath(record->key);
+         IsRegistryKeyPath(record->key) &&
+         IsRemovableRegistryKey(record->root, record->key.text, record->key.length);
 }
 
 u32 FindImageEnd(const u8* file, u32 fileSize) {

@@ -292,8 +292,8 @@ TEST(UninstallLogReading, RefusesRecordsThatBreakTheStringRules) {
     data.push_back(0);
     return writer::EncodeUninstallSection(kFilesSection, data);
   };
-  auto keyRecord = [&](uint16_t id, const std::string& key) {
-    return writer::EncodeUninstallSection(id, Concat({1, 0, 0, 0}, counted(key)));
+  auto keyRecord = [&](uint16_t id, const std::string& key, uint8_t root = 1) {
+    return writer::EncodeUninstallSection(id, Concat({root, 0, 0, 0}, counted(key)));
   };
   auto shortcut = [&](const std::string& folder, const std::string& name) {
     Bytes data = {1, 0, 0, 0, 0};
@@ -327,6 +327,80 @@ TEST(UninstallLogReading, RefusesRecordsThatBreakTheStringRules) {
       {"shortcut without a name", shortcut("C:\\Menu", ""), LogState::Damaged},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(fileWith(c.section)), c.expected) << c.what;
+}
+
+// Logs made to reach beyond the product: each must read as damaged, so that the uninstaller
+// removes nothing at all; the nearest forms a setup does write read as before.
+TEST(UninstallLogReading, RefusesRecordsThatReachBeyondTheProduct) {
+  auto counted = [](const std::string& s) {
+    Bytes b = {static_cast<uint8_t>(s.size()), static_cast<uint8_t>(s.size() >> 8)};
+    b.insert(b.end(), s.begin(), s.end());
+    return b;
+  };
+  auto fileWith = [](const Bytes& section) {
+    Bytes files = writer::EncodeUninstallFilesSection({});
+    return Concat(Concat(Image(), files), Concat(section, writer::EncodeUninstallEndRecord()));
+  };
+  // The files section comes first in a group, so a file record makes its own log.
+  auto file = [&](const std::string& folder, const std::string& name) {
+    Bytes data = Concat(Concat({1, 0, 0, 0}, counted(folder)), counted(name));
+    data.push_back(0);
+    Bytes log = Concat(writer::EncodeUninstallSection(kFilesSection, data), writer::EncodeUninstallEndRecord());
+    return Concat(Image(), log);
+  };
+  auto shortcut = [&](const std::string& folder, const std::string& name) {
+    Bytes data = Concat(Concat({1, 0, 0, 0, 0}, counted(folder)), counted(name));
+    return fileWith(writer::EncodeUninstallSection(kShortcutsSection, data));
+  };
+  auto key = [&](uint16_t id, uint8_t root, const std::string& path) {
+    return fileWith(writer::EncodeUninstallSection(id, Concat({root, 0, 0, 0}, counted(path))));
+  };
+  struct Case { const char* what; Bytes file; LogState expected; };
+  const Case cases[] = {
+      {"climbing out with .\\..", file(".\\..\\..\\Windows", "win.ini"), LogState::Damaged},
+      {".. at the end", file(".\\sub\\..", "a.txt"), LogState::Damaged},
+      {".. in an absolute folder", file("C:\\App\\..\\Windows", "win.ini"), LogState::Damaged},
+      {". inside the folder", file(".\\sub\\.\\x", "a.txt"), LogState::Damaged},
+      {"dots and blanks that Windows trims to ..", file(".\\. .", "a.txt"), LogState::Damaged},
+      {"three dots", file("C:\\App\\...", "a.txt"), LogState::Damaged},
+      {"slash as separator", file("C:\\App/../Windows", "a.txt"), LogState::Damaged},
+      {"drive-relative folder", file("C:Windows", "win.ini"), LogState::Damaged},
+      {"device path \\\\.\\", file("\\\\.\\C:", "a.txt"), LogState::Damaged},
+      {"unnormalised path \\\\?\\", file("\\\\?\\C:\\App", "a.txt"), LogState::Damaged},
+      {"server without a share", file("\\\\server", "a.txt"), LogState::Damaged},
+      {"control character in a folder", file("C:\\App\\a\x01" "b", "a.txt"), LogState::Damaged},
+      {"name ..", file(".\\sub", ".."), LogState::Damaged},
+      {"name .", file("C:\\App", "."), LogState::Damaged},
+      {"control character in a name", file(".", "a\tb.txt"), LogState::Damaged},
+      {"stream name", file(".", "a.txt:data"), LogState::Damaged},
+      {"wildcard name", file(".", "*.*"), LogState::Damaged},
+      {"a setup's relative record", file(".\\sub\\x", "a.txt"), LogState::Readable},
+      {"a setup's folder record", file("C:\\Program Files\\App 1.0", ""), LogState::Readable},
+      {"a dot inside a name", file(".\\v1.2", ".profile"), LogState::Readable},
+      {"a share", file("\\\\server\\share\\App", "a.txt"), LogState::Readable},
+      {"a doubled separator, read as one", file("C:\\App\\\\x\\", "a.txt"), LogState::Readable},
+      {"shortcut to another kind of file", shortcut("C:\\Menu", "boot.ini"), LogState::Damaged},
+      {"shortcut ending in .lnk.exe", shortcut("C:\\Menu", "a.lnk.exe"), LogState::Damaged},
+      {"shortcut .LNK", shortcut("C:\\Menu", "A.LNK"), LogState::Readable},
+      {"shortcut .pif", shortcut("C:\\Menu", "Dos.pif"), LogState::Readable},
+      {"shortcut .url", shortcut("C:\\Menu", "Site.url"), LogState::Readable},
+      {"shortcut climbing out", shortcut("C:\\Menu\\..\\..", "a.lnk"), LogState::Damaged},
+      {"whole Software key", key(kRegistryKeysSection, 1, "Software"), LogState::Damaged},
+      {"one-level key, only when empty", key(kEmptyRegistryKeysSection, 2, "Software"), LogState::Damaged},
+      {"one-level class key", key(kRegistryKeysSection, 0, "CLSID"), LogState::Damaged},
+      {"Software\\Microsoft", key(kRegistryKeysSection, 2, "Software\\Microsoft"), LogState::Damaged},
+      {"software\\classes", key(kRegistryKeysSection, 1, "software\\classes"), LogState::Damaged},
+      {"Windows' CurrentVersion", key(kRegistryKeysSection, 2, "Software\\Microsoft\\Windows\\CurrentVersion"), LogState::Damaged},
+      {"a key of System", key(kRegistryKeysSection, 2, "SYSTEM\\CurrentControlSet"), LogState::Damaged},
+      {"a user's Software key", key(kRegistryKeysSection, 3, ".DEFAULT\\Software"), LogState::Damaged},
+      {"a user's Microsoft key", key(kRegistryKeysSection, 3, ".DEFAULT\\Software\\Microsoft"), LogState::Damaged},
+      {"control character in a key", key(kRegistryKeysSection, 1, "Software\\A\x01"), LogState::Damaged},
+      {"a product's key", key(kRegistryKeysSection, 1, "Software\\Vendor"), LogState::Readable},
+      {"a deeper Microsoft key", key(kRegistryKeysSection, 2, "Software\\Microsoft\\App"), LogState::Readable},
+      {"a class key", key(kRegistryKeysSection, 0, "CLSID\\{0}"), LogState::Readable},
+      {"a user's product key", key(kRegistryKeysSection, 3, ".DEFAULT\\Software\\Vendor"), LogState::Readable},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.file), c.expected) << c.what;
 }
 
 TEST(UninstallLogReading, KeepsTheTextsReadBeforeADamage) {

@@ -71,6 +71,11 @@ TEST(UninstallDataWriter, RefusesWhatTheUninstallerWouldReject) {
       {"empty key", [] { EncodeUninstallKeysSection(0x1237, {{1, ""}}); }},
       {"key with a double backslash", [] { EncodeUninstallKeysSection(0x1238, {{1, "A\\\\B"}}); }},
       {"key section id", [] { EncodeUninstallKeysSection(0x1239, {}); }},
+      {"folder climbing out of the uninstaller's", [] { EncodeUninstallFilesSection({{".\\..", "a", 0}}); }},
+      {"name \"..\"", [] { EncodeUninstallFilesSection({{"C:\\App\\x", "..", 0}}); }},
+      {"shortcut that is no .lnk, .pif or .url", [] { EncodeUninstallShortcutsSection({{0, "C:\\M", "a.exe"}}); }},
+      {"key of one level", [] { EncodeUninstallKeysSection(0x1237, {{1, "Software"}}); }},
+      {"key of Windows", [] { EncodeUninstallKeysSection(0x1238, {{2, "Software\\Microsoft"}}); }},
       {"Uninstall key name with a final backslash", [] { EncodeUninstallKeyNameSection("Product\\"); }},
       {"text over 65535 bytes", [] { EncodeUninstallTextsSection({std::string(65536, 'x'), "", "", "", ""}); }},
   };
