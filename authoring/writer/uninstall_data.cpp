@@ -183,8 +183,10 @@ void AddProductKey(UninstallLanguageData& language, uint32_t root, const std::st
   std::string parent = key;
   for (unsigned i = 0; i < emptyParents; ++i) {
     size_t cut = parent.rfind('\\');
-    if (cut == std::string::npos || parent.find('\\') == cut) break;  // keep first-level keys
+    if (cut == std::string::npos) break;
     parent.resize(cut);
+    // First-level keys and Windows' own ("Software\Microsoft") are never listed.
+    if (!IsRemovableRegistryKey(root, parent.data(), Length(parent))) break;
     language.emptyKeys.push_back({root, parent});
   }
 }

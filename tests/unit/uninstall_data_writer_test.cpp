@@ -56,6 +56,15 @@ TEST(UninstallDataWriter, ProductKeyListsEmptyParentsBelowTheFirstLevel) {
   UninstallLanguageData none;
   AddProductKey(none, kRootLocalMachine, "Software\\Vendor", 0);
   EXPECT_TRUE(none.emptyKeys.empty());
+
+  // Windows' own keys and a user's hive stay, however many parents are asked for.
+  UninstallLanguageData microsoft;
+  AddProductKey(microsoft, kRootLocalMachine, "Software\\Microsoft\\Product", 3);
+  EXPECT_TRUE(microsoft.emptyKeys.empty());
+  UninstallLanguageData user;
+  AddProductKey(user, kRootUsers, ".DEFAULT\\Software\\Vendor\\Product", 3);
+  ASSERT_EQ(user.emptyKeys.size(), 1u);
+  EXPECT_EQ(user.emptyKeys[0].key, ".DEFAULT\\Software\\Vendor");
 }
 
 TEST(UninstallDataWriter, RefusesWhatTheUninstallerWouldReject) {
