@@ -1,6 +1,8 @@
 // Uninstall data made to reach beyond the product it records, and a copy of a real
-// uninstaller started from another folder: the real uninstaller runs on each, and drive C:
-// and the registry are then exactly as before.
+// uninstaller started from another folder: the real uninstaller runs on each, and the
+// product's folder, the files and folders around it and the registry keys in reach are then
+// exactly as before. (All of it lies where the whole-system snapshots of other tests do not
+// look, since those may run at the same time.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,15 +57,15 @@ Bytes KeySection(uint8_t root, const std::string& key) {
   return EncodeUninstallSection(lading::kRegistryKeysSection, Join({root, 0, 0, 0}, Counted(key)));
 }
 
-// A product in C:\ (the temporary folders are left out of snapshots) with other people's
-// files around it: beside its folder, in a folder next to it, and a downloads folder.
+// A product with other people's files around it: beside its folder, in a folder next to it,
+// and a downloads folder; and another program's first-level registry key.
 class CraftedLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = "C:\\LadingUT Crafted " + Tag();
-    product_ = "LadingUT Crafted " + Tag();
+    root_ = TempFolder() + "LadingUT Crafted " + Tag();
+    product_ = kScratchProductPrefix + std::string("Crafted ") + Tag();
     uninstaller_ = root_ + "\\App\\uninst.exe";
-    topKey_ = "LadingUT Crafted Top " + Tag();
+    topKey_ = kScratchTopKey;
     installation_.uninstaller = uninstaller_;
     installation_.groups.resize(1);
     installation_.groups[0].files = {{".", "uninst.exe", 0}, {".", "a.txt", 0}};
@@ -94,6 +96,9 @@ class CraftedLog : public ::testing::Test {
     return Join(group, EncodeUninstallEndRecord());
   }
   Bytes ProductFiles() const { return FilesSection({{".", "uninst.exe"}, {".", "a.txt"}}); }
+  std::set<std::string> State() const {
+    return SnapshotOf(root_, {{HKEY_CURRENT_USER, topKey_}, {HKEY_LOCAL_MACHINE, kUninstallKey + product_}});
+  }
 
   Installation installation_;
   std::string root_, product_, uninstaller_, topKey_;
@@ -111,9 +116,9 @@ TEST_F(CraftedLog, RecordsReachingBeyondTheProductRemoveNothing) {
   };
   for (const Case& c : cases) {
     WriteUninstaller(uninstaller_, c.log);
-    const std::set<std::string> before = Snapshot();
+    const std::set<std::string> before = State();
     EXPECT_EQ(RunUninstaller(uninstaller_, "/Q"), kExitDamaged) << c.what;
-    EXPECT_EQ(Difference(before, Snapshot()), "") << c.what;
+    EXPECT_EQ(Difference(before, State()), "") << c.what;
   }
 }
 
@@ -129,9 +134,9 @@ TEST_F(CraftedLog, ACopyStartedElsewhereRemovesNothing) {
   };
   for (const Case& c : cases) {
     WriteUninstaller(copy, c.log);
-    const std::set<std::string> before = Snapshot();
+    const std::set<std::string> before = State();
     EXPECT_EQ(RunUninstaller(copy, "/Q"), kExitNotRegisteredHere) << c.what;
-    EXPECT_EQ(Difference(before, Snapshot()), "") << c.what;
+    EXPECT_EQ(Difference(before, State()), "") << c.what;
   }
   EXPECT_TRUE(FileExists(root_ + "\\Downloads\\a.txt"));
 }
@@ -140,12 +145,12 @@ TEST_F(CraftedLog, WithoutAnUninstallEntryTheUserIsAskedNamingTheFolder) {
   const std::string copy = root_ + "\\Downloads\\uninst.exe";
   WriteUninstaller(copy, Join(Join(ProductFiles(), EncodeUninstallTextsSection(EnglishUninstallerTexts(product_))),
                               EncodeUninstallEndRecord()));
-  const std::set<std::string> before = Snapshot();
+  const std::set<std::string> before = State();
   HANDLE process = Start("\"" + copy + "\"");
   const std::string question = AnswerMessageBox(EnglishUninstallerTexts(product_).caption, IDNO);
   EXPECT_NE(question.find(root_ + "\\Downloads\\"), std::string::npos) << question;
   EXPECT_EQ(Wait(process), 1u);
-  EXPECT_EQ(Difference(before, Snapshot()), "");
+  EXPECT_EQ(Difference(before, State()), "");
 }
 
 }  // namespace

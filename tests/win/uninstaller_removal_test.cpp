@@ -142,7 +142,7 @@ Installation ScratchInstallation(const std::string& name) {
   i.groups.resize(1);
   i.groups[0].files = {{".", "uninst.exe", 0}, {".", "a.txt", 0}, {".\\sub", "b.txt", 0}};
   AddProductKey(i.groups[0].language, kRootCurrentUser, std::string(kScratchKey) + "\\" + name + " " + Tag(), 0);
-  i.groups[0].language.uninstallKeyName = "LadingUT Scratch " + name + " " + Tag();
+  i.groups[0].language.uninstallKeyName = kScratchProductPrefix + name + " " + Tag();
   return i;
 }
 
