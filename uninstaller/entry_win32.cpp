@@ -1,5 +1,6 @@
 // Uninstaller entry and main flow. Exit codes: 0 done, 1 the user declined, 2 the uninstall
-// data is damaged or missing (then nothing at all has been removed).
+// data is damaged or missing, 3 the uninstaller does not run where the product registered it
+// (in each of the last three cases nothing at all has been removed).
 #include <windows.h>
 
 #include <string.h>
@@ -14,6 +15,7 @@ namespace {
 constexpr UINT kExitDone = 0;
 constexpr UINT kExitDeclined = 1;
 constexpr UINT kExitDamaged = 2;
+constexpr UINT kExitNotRegisteredHere = 3;
 
 // A process's current directory cannot be removed on Windows NT, and the uninstaller is
 // usually started from the folder it is about to empty.
@@ -38,7 +40,21 @@ UINT RunUninstaller(UninstallRun* run) {
     if (!quiet) ShowNotice(*run, kTextDamaged);
     return kExitDamaged;
   }
-  if (!quiet && !ConfirmRemoval(*run)) return kExitDeclined;
+  // A copy of the uninstaller is refused. Where no registration tells, the user is asked with
+  // the folder named; without anyone to ask (/Q, /X) nothing is removed, since a script that
+  // runs a stray copy cannot see which files that would take.
+  switch (FindRunPlace(*run)) {
+    case RunPlace::Registered:
+      if (!quiet && !ConfirmRemoval(*run)) return kExitDeclined;
+      break;
+    case RunPlace::Unconfirmed:
+      if (quiet) return kExitNotRegisteredHere;
+      if (!ConfirmRemovalHere(*run)) return kExitDeclined;
+      break;
+    default:
+      if (!quiet) ShowNotRegisteredHere(*run);
+      return kExitNotRegisteredHere;
+  }
 
   LeaveInstallFolder();
   CollectProtectedFolders(run);

@@ -47,7 +47,35 @@ int Show(const UninstallRun& run, u32 index, UINT style) {
   return answer;
 }
 
+// The texts section has no place for these, so they are the uninstaller's own, in English;
+// the folder is named so that the user sees where the files would be deleted.
+const char kUnconfirmedPlaceQuestion[] =
+    "No registration of the program confirms that it was installed in this folder:\r\n\r\n";
+const char kUnconfirmedPlaceAsk[] = "\r\n\r\nRemove the program's files from this folder?";
+const char kElsewhereNotice[] =
+    "This uninstaller is not the one that the program registered (it may be a copy of it). "
+    "Nothing was removed.";
+
 }  // namespace
+
+bool ConfirmRemovalHere(const UninstallRun& run) {
+  char text[sizeof kUnconfirmedPlaceQuestion + kPathCapacity + sizeof kUnconfirmedPlaceAsk];
+  CopyText(text, kUnconfirmedPlaceQuestion, sizeof text);
+  AppendText(text, run.ownFolder, sizeof text);
+  AppendText(text, kUnconfirmedPlaceAsk, sizeof text);
+  char* caption = TextCopy(run, kTextCaption);
+  int answer = caption ? MessageBoxA(nullptr, text, caption,
+                                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND)
+                       : 0;
+  Release(caption);
+  return answer == IDYES;
+}
+
+void ShowNotRegisteredHere(const UninstallRun& run) {
+  char* caption = TextCopy(run, kTextCaption);
+  if (caption) MessageBoxA(nullptr, kElsewhereNotice, caption, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+  Release(caption);
+}
 
 bool ConfirmRemoval(const UninstallRun& run) {
   int answer = Show(run, kTextQuestion, MB_YESNO | MB_ICONQUESTION);

@@ -1,6 +1,7 @@
 #include "record_paths.h"
 
 #include "platform/text.h"
+#include "formats/recorded_path_rules.h"
 
 namespace lading {
 
@@ -12,9 +13,17 @@ bool CopyCounted(char* out, const CountedText& text, u32 capacity) {
 }
 
 bool ResolveRecordFolder(const char* ownFolder, const CountedText& folder, char* out, u32 capacity) {
+  // The reader refuses such records already; resolving refuses them again so that no caller
+  // can turn ".\..\.." into a folder outside the uninstaller's own.
+  if (!IsSafeRecordedFolder(folder.text, folder.length)) return false;
   bool relative = folder.length >= 1 && folder.text[0] == '.' &&
                   (folder.length == 1 || folder.text[1] == '\\');
-  if (!relative) return CopyCounted(out, folder, capacity);
+  if (!relative) {
+    // "X:" alone would be the drive's current folder to GetFullPathNameA; the record means its
+    // root.
+    if (!CopyCounted(out, folder, capacity)) return false;
+    return folder.length != 2 || AppendText(out, "\\", capacity);
+  }
   u32 length = CopyText(out, ownFolder, capacity);
   if (ownFolder[length] != 0) return false;
   if (folder.length == 1) {

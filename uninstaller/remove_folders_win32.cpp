@@ -1,32 +1,33 @@
-// Folders, after every file and shortcut is gone: the folders that file records name (the
-// setup's folder entries), then the empty folders below the uninstaller's own folder. Only
-// empty folders are removed (RemoveDirectoryA refuses any other), never a protected one, and
-// never the uninstaller's own folder while the uninstaller still lies in it: the batch file
-// of the self-deletion removes that one (self_delete_win32.cpp).
+// Folders, after every file and shortcut is gone: only folders that the records name. A
+// record with an empty name names its folder (the setup's folder entries, which may lie
+// anywhere); a relative record ".\a\b" names "a\b" and "a" below the uninstaller's folder,
+// which the setup created to hold the file. A folder that no record names stays, empty or not:
+// the uninstaller may lie in a drive's root or a shared folder whose other empty folders
+// belong to others. Only empty folders are removed (RemoveDirectoryA refuses any other), never
+// a protected one, and never the uninstaller's own folder while the uninstaller still lies in
+// it: the batch file of the self-deletion removes that one (self_delete_win32.cpp).
 #include <windows.h>
 
-#include "platform/text.h"
+#include "record_paths.h"
 #include "uninstall_run.h"
 
 namespace lading {
 namespace {
 
-// Folder records may name a folder and, further on, one inside it; passes repeat while they
-// remove something, up to the deepest nesting a 260-byte path allows.
+// A folder and, further on, one inside it may both be named; passes repeat while they remove
+// something, up to the deepest nesting a 260-byte path allows.
 constexpr u32 kMaxFolderPasses = kPathCapacity / 2;
-// Deeper than a 260-byte path can reach with one-letter names.
-constexpr u32 kMaxFolderDepth = kPathCapacity / 2;
-constexpr DWORD kReparsePoint = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT (Windows 2000)
 
 struct FolderPass {
   UninstallRun* run;
+  const char* own;  // the uninstaller's folder, full form without final "\"
   bool removedAny;
 };
 
-void RemoveRecordedFolder(void* context, const FileRecord& record) {
-  FolderPass* pass = static_cast<FolderPass*>(context);
-  char folder[kPathCapacity];
-  if (!RecordFullPath(*pass->run, record, folder)) return;
+bool IsRelativeRecord(const FileRecord& record) { return record.folder.text[0] == '.'; }
+
+void RemoveNamedFolder(FolderPass* pass, const char* folder) {
+  if (lstrcmpiA(folder, pass->own) == 0) return;
   DWORD attributes = GetFileAttributesA(folder);
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
       IsProtectedFolder(*pass->run, folder))
@@ -34,45 +35,33 @@ void RemoveRecordedFolder(void* context, const FileRecord& record) {
   if (RemoveDirectoryA(folder)) pass->removedAny = true;
 }
 
-// On entry `path` (260 bytes) holds a folder without final "\"; on exit it holds the same
-// text again. Removes every empty folder below it, deepest first. Reparse points (junctions)
-// are not followed: what they lead to lies outside the installation.
-void RemoveEmptyFoldersBelow(const UninstallRun& run, char* path, u32 depth) {
-  u32 length = TextLength(path);
-  if (!AppendText(path, "\\*", kPathCapacity)) {
-    path[length] = 0;
+void RemoveRecordedFolders(void* context, const FileRecord& record) {
+  FolderPass* pass = static_cast<FolderPass*>(context);
+  if (record.name.length > 0 && !IsRelativeRecord(record)) return;
+  char folder[kPathCapacity];
+  FileRecord folderOnly = {record.folder, {"", 0}, 0};
+  if (!RecordFullPath(*pass->run, folderOnly, folder)) return;
+  if (!IsRelativeRecord(record)) {
+    RemoveNamedFolder(pass, folder);
     return;
   }
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path, &found);
-  path[length] = 0;
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const char* name = found.cFileName;
-    bool dots = name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2]));
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (found.dwFileAttributes & kReparsePoint) || dots)
-      continue;
-    if (AppendText(path, "\\", kPathCapacity) && AppendText(path, name, kPathCapacity)) {
-      if (depth < kMaxFolderDepth) RemoveEmptyFoldersBelow(run, path, depth + 1);
-      if (!IsProtectedFolder(run, path)) RemoveDirectoryA(path);
-    }
-    path[length] = 0;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  // The relative folder's own components, deepest first, up to the uninstaller's folder.
+  while (IsSameOrBelow(folder, pass->own) && lstrcmpiA(folder, pass->own) != 0) {
+    RemoveNamedFolder(pass, folder);
+    if (!CutToParentFolder(folder)) return;
+  }
 }
 
 }  // namespace
 
 void RemoveFolders(UninstallRun* run) {
-  FolderPass pass = {run, true};
+  char own[kPathCapacity];
+  if (!FullFolderOf(run->ownFolder, own)) return;
+  FolderPass pass = {run, own, true};
   for (u32 i = 0; i < kMaxFolderPasses && pass.removedAny; ++i) {
     pass.removedAny = false;
-    ForEachFileRecordNewestFirst(run->log, RemoveRecordedFolder, &pass);
+    ForEachFileRecordNewestFirst(run->log, RemoveRecordedFolders, &pass);
   }
-  char own[kPathCapacity];
-  if (FullFolderOf(run->ownFolder, own) && !IsProtectedFolder(*run, own))
-    RemoveEmptyFoldersBelow(*run, own, 0);
 }
 
 }  // namespace lading

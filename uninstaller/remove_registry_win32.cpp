@@ -69,21 +69,22 @@ void RemoveKeysOfSection(void* context, const SectionView& section) {
   }
 }
 
-// True when the Uninstall entry at `path` belongs to this uninstaller: its "UninstallString"
-// names this file, or it has none. An entry that names another file belongs to a later
-// installation of the product elsewhere, whose registration must stay.
-bool IsOwnUninstallEntry(const UninstallRun& run, const char* path) {
+// Whose the Uninstall entry at `path` is: this uninstaller's when its "UninstallString" names
+// this file; another's when it names another file (a later installation of the product
+// elsewhere, whose registration must stay) or cannot be read.
+UninstallEntryOwner OwnerOfEntryAt(const UninstallRun& run, const char* path) {
   HKEY key;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return false;
+    return UninstallEntryOwner::NoEntry;
   char command[kPathCapacity + 2];
   DWORD size = sizeof command - 1;
   DWORD type = 0;
   LONG result = RegQueryValueExA(key, "UninstallString", nullptr, &type,
                                  reinterpret_cast<BYTE*>(command), &size);
   RegCloseKey(key);
-  if (result == ERROR_FILE_NOT_FOUND) return true;
-  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+  if (result == ERROR_FILE_NOT_FOUND) return UninstallEntryOwner::NoCommand;
+  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+    return UninstallEntryOwner::OtherFile;
   command[size] = 0;
   // The setup stores the bare path; a quoted one is accepted as well.
   char* file = command;
@@ -92,21 +93,33 @@ bool IsOwnUninstallEntry(const UninstallRun& run, const char* path) {
     file[length - 1] = 0;
     ++file;
   }
-  return IsOwnFile(run, file);
+  return IsOwnFile(run, file) ? UninstallEntryOwner::ThisFile : UninstallEntryOwner::OtherFile;
+}
+
+// The key path of the Uninstall entry that section 0x123A names; false when it does not fit.
+bool UninstallEntryPath(const SectionView& section, char* path, u32 capacity) {
+  ByteReader r = ReaderOf(section);
+  CountedText name;
+  u32 prefix = CopyText(path, kUninstallKey, capacity);
+  return ReadCountedText(&r, &name) && CopyCounted(path + prefix, name, capacity - prefix);
 }
 
 void RemoveUninstallEntry(void* context, const SectionView& section) {
   const UninstallRun* run = static_cast<const UninstallRun*>(context);
-  ByteReader r = ReaderOf(section);
-  CountedText name;
   char path[sizeof kUninstallKey + kPathCapacity];
-  u32 prefix = CopyText(path, kUninstallKey, sizeof path);
-  if (!ReadCountedText(&r, &name) || !CopyCounted(path + prefix, name, sizeof path - prefix))
-    return;
-  if (IsOwnUninstallEntry(*run, path)) DeleteKeyTree(HKEY_LOCAL_MACHINE, path, 0);
+  if (!UninstallEntryPath(section, path, sizeof path)) return;
+  UninstallEntryOwner owner = OwnerOfEntryAt(*run, path);
+  if (owner == UninstallEntryOwner::ThisFile || owner == UninstallEntryOwner::NoCommand)
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, path, 0);
 }
 
 }  // namespace
+
+UninstallEntryOwner OwnerOfUninstallEntry(const UninstallRun& run, const SectionView& section) {
+  char path[sizeof kUninstallKey + kPathCapacity];
+  if (!UninstallEntryPath(section, path, sizeof path)) return UninstallEntryOwner::NoEntry;
+  return OwnerOfEntryAt(run, path);
+}
 
 void RemoveRegistryEntries(UninstallRun* run) {
   ForEachSectionNewestFirst(run->log, kRegistryKeysSection, RemoveKeysOfSection, run);

@@ -18,6 +18,9 @@ struct SelfDeleteBatch {
   // Quoted paths for cmd.exe; COMMAND.COM of Windows 95 does not take quotes everywhere, so
   // it gets short (8.3) paths, which hold no blanks, without quotes.
   bool quotePaths;
+  // Full path of ping.exe, the batch's one-second wait. A bare "ping" is looked for in the
+  // current folder first, where anyone may have put a ping.bat or ping.com.
+  const char* ping;
 };
 
 // Writes the batch text into `out`; returns its length, or 0 when it does not fit.

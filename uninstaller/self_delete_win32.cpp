@@ -53,6 +53,15 @@ void BatchPath(const UninstallRun& run, char* path) {
   if (n > 0 && n < kPathCapacity) CopyText(path, shortPath, kPathCapacity);
 }
 
+// The folder of the system's own programs: cmd.exe and ping.exe lie in the system folder of
+// Windows NT, COMMAND.COM and PING.EXE in the Windows folder of Windows 95 and 98. Only an
+// administrator may write there, unlike the temporary folder that holds the batch file.
+bool SystemProgramFolder(const UninstallRun& run, char* folder) {
+  UINT n = run.ntFamily ? GetSystemDirectoryA(folder, kPathCapacity)
+                        : GetWindowsDirectoryA(folder, kPathCapacity);
+  return n > 0 && n < kPathCapacity;
+}
+
 // Creates the first free "_unin<n>.bat" in the temporary folder; `path` receives its name.
 FileHandle CreateBatchFile(char* path) {
   char folder[kPathCapacity];
@@ -76,6 +85,10 @@ FileHandle CreateBatchFile(char* path) {
 
 // Writes the batch text for `folders`; false when it could not be written whole.
 bool WriteBatch(const UninstallRun& run, BatchFolders* folders, char* batchPath) {
+  char ping[kPathCapacity];
+  if (!SystemProgramFolder(run, ping) || !AppendText(ping, "\\PING.EXE", kPathCapacity))
+    return false;
+  BatchPath(run, ping);
   FileHandle file = CreateBatchFile(batchPath);
   if (!IsValidFile(file)) return false;
   char program[kPathCapacity];
@@ -88,7 +101,7 @@ bool WriteBatch(const UninstallRun& run, BatchFolders* folders, char* batchPath)
     BatchPath(run, folders->paths[i]);
     folderList[i] = folders->paths[i];
   }
-  SelfDeleteBatch batch = {program, batchName, folderList, folders->count, run.ntFamily};
+  SelfDeleteBatch batch = {program, batchName, folderList, folders->count, run.ntFamily, ping};
   char* text = static_cast<char*>(Allocate(kBatchCapacity));
   u32 length = text ? ComposeSelfDeleteBatch(batch, text, kBatchCapacity) : 0;
   bool written = length > 0 && WriteAll(file, text, length) == WriteResult::Written;
@@ -101,21 +114,19 @@ bool WriteBatch(const UninstallRun& run, BatchFolders* folders, char* batchPath)
 // Starts the command interpreter from the system's own folder (never one found beside the
 // uninstaller) on the batch file, in a console of its own whose window stays hidden: the
 // uninstaller may have been started from a console, whose output the batch must not share.
+// The batch runs in that folder too: a command interpreter looks for a program in its current
+// folder before the PATH, and the temporary folder is open to every program of the user.
 bool StartBatch(const UninstallRun& run, const char* batchPath) {
   char command[3 * kPathCapacity];
-  UINT n = run.ntFamily ? GetSystemDirectoryA(command, kPathCapacity)
-                        : GetWindowsDirectoryA(command, kPathCapacity);
-  if (n == 0 || n >= kPathCapacity) return false;
+  char folder[kPathCapacity];
+  if (!SystemProgramFolder(run, folder)) return false;
+  CopyText(command, folder, kPathCapacity);
   char batch[kPathCapacity];
   DWORD shortLength = GetShortPathNameA(batchPath, batch, kPathCapacity);
   if (shortLength == 0 || shortLength >= kPathCapacity) CopyText(batch, batchPath, kPathCapacity);
   AppendText(command, run.ntFamily ? "\\cmd.exe /c \"" : "\\COMMAND.COM /c ", sizeof command);
   AppendText(command, batch, sizeof command);
   if (run.ntFamily) AppendText(command, "\"", sizeof command);
-  char folder[kPathCapacity];
-  CopyText(folder, batchPath, kPathCapacity);
-  char* cut = const_cast<char*>(FindLast(folder, '\\'));
-  if (cut) cut[1] = 0;
 
   STARTUPINFOA startup;
   ZeroMemory(&startup, sizeof startup);

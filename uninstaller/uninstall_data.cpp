@@ -6,7 +6,7 @@
 
 #include <string.h>
 
-#include "formats/recorded_path.h"
+#include "formats/recorded_path_rules.h"
 
 namespace lading {
 namespace {
@@ -25,7 +25,9 @@ bool HasNoNul(const CountedText& t) { return !Contains(t, 0); }
 
 bool FitsPath(const CountedText& t) { return t.length < kPathCapacity; }
 
-bool IsFileName(const CountedText& name) { return IsRecordedName(name.text, name.length); }
+bool IsFileName(const CountedText& name) {
+  return FitsPath(name) && HasNoNul(name) && IsSafeRecordedName(name.text, name.length, true);
+}
 
 // The section's records, in full, as the format describes them.
 bool CheckSection(const SectionView& section) {
@@ -105,11 +107,11 @@ bool ReadCountedText(ByteReader* r, CountedText* text) {
 }
 
 bool IsAbsoluteFolder(const CountedText& folder) {
-  return IsRecordedAbsoluteFolder(folder.text, folder.length);
+  return IsRecordFolder(folder) && folder.text[0] != '.';
 }
 
 bool IsRecordFolder(const CountedText& folder) {
-  return IsRecordedFolder(folder.text, folder.length);
+  return FitsPath(folder) && HasNoNul(folder) && IsSafeRecordedFolder(folder.text, folder.length);
 }
 
 bool IsRegistryKeyPath(const CountedText& key) {
@@ -129,12 +131,13 @@ bool ReadFileRecord(ByteReader* r, FileRecord* record) {
 bool ReadShortcutRecord(ByteReader* r, ShortcutRecord* record) {
   return ReadByte(r, &record->depth) && ReadCountedText(r, &record->folder) &&
          IsAbsoluteFolder(record->folder) && ReadCountedText(r, &record->name) &&
-         record->name.length > 0 && IsFileName(record->name);
+         IsFileName(record->name) && IsShortcutFileName(record->name.text, record->name.length);
 }
 
 bool ReadRegistryKeyRecord(ByteReader* r, RegistryKeyRecord* record) {
   return ReadU32(r, &record->root) && ReadCountedText(r, &record->key) &&
-         IsRegistryKeyPath(record->key);
+         IsRegistryKeyPath(record->key) &&
+         IsRemovableRegistryKey(record->root, record->key.text, record->key.length);
 }
 
 u32 FindImageEnd(const u8* file, u32 fileSize) {

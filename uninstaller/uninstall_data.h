@@ -49,7 +49,10 @@
 //   a registry key path).
 //
 // Sections with other ids are passed over by their length, so newer setups may add some.
-// Paths and key paths are at most 259 bytes (the uninstaller's buffers hold 260).
+// Paths and key paths are at most 259 bytes (the uninstaller's buffers hold 260). Folders,
+// names and keys follow the rules of formats/recorded_path_rules.h as well (no "." or ".." component,
+// no control character; shortcuts only .lnk, .pif, .url; keys of 0x1237 and 0x1238 at least
+// two levels deep), or the data counts as damaged.
 //
 // What the uninstaller makes of it (entry_win32.cpp and the remove_*_win32.cpp files):
 // nothing at all is removed unless every header, count and string checks out. Groups are
@@ -58,9 +61,11 @@
 // resource and Fonts value; a file in use at the next start of Windows; never the uninstaller
 // itself), shortcuts and up to depth + 1 empty folders above each, registry keys (0x1237,
 // then 0x1238), the Uninstall key when its "UninstallString" names this uninstaller (or is
-// missing), folders named by records and empty folders below the install folder, which goes
-// last, with the uninstaller, through the batch file of the self-deletion. Special folders
-// and the folders above them are never removed. Texts: those of the last group that has a
+// missing), the folders that records name when they are empty, and the install folder, which
+// goes last, with the uninstaller, through the batch file of the self-deletion. Special folders
+// and the folders above them are never removed. Relative records count only where one of the
+// log's Uninstall entries names this uninstaller (else the user is asked, or with /Q or /X
+// nothing is removed). Texts: those of the last group that has a
 // texts section; without any, the uninstaller's own English texts.
 #pragma once
 

@@ -43,6 +43,11 @@ bool IsProtectedFolder(const UninstallRun& run, const char* folder);
 // messages_win32.cpp: false when the user declined the question.
 bool ConfirmRemoval(const UninstallRun& run);
 void ShowNotice(const UninstallRun& run, u32 textIndex);
+// Asks (default No) whether the files recorded beside the uninstaller may go from its folder,
+// which no registration confirms; false unless the user answered Yes.
+bool ConfirmRemovalHere(const UninstallRun& run);
+// Tells that this file is not the uninstaller that the product registered.
+void ShowNotRegisteredHere(const UninstallRun& run);
 
 // remove_files_win32.cpp, remove_shortcuts_win32.cpp, remove_registry_win32.cpp,
 // remove_folders_win32.cpp: the removal steps, in this order.
@@ -50,6 +55,27 @@ void RemoveInstalledFiles(UninstallRun* run);
 void RemoveShortcuts(UninstallRun* run);
 void RemoveRegistryEntries(UninstallRun* run);
 void RemoveFolders(UninstallRun* run);
+
+// remove_registry_win32.cpp: whose the Uninstall entry is that an Uninstall key section
+// (0x123A) names.
+enum class UninstallEntryOwner : u8 {
+  NoEntry = 0,    // no such key (or its name does not fit)
+  NoCommand = 1,  // the key has no "UninstallString"
+  ThisFile = 2,   // "UninstallString" names this uninstaller
+  OtherFile = 3,  // it names another file, or cannot be read
+};
+UninstallEntryOwner OwnerOfUninstallEntry(const UninstallRun& run, const SectionView& section);
+
+// run_place_win32.cpp: where the uninstaller runs, measured against the log. Relative records
+// (".", ".\sub") name files beside the uninstaller wherever its file now lies, so they are
+// trusted only where the product registered this file.
+enum class RunPlace : u8 {
+  Invalid = 0,
+  Registered = 1,    // an Uninstall entry of the log names this file, or no record is relative
+  Unconfirmed = 2,   // no Uninstall entry of the log says where the product's uninstaller lies
+  Elsewhere = 3,     // the log's Uninstall entries name other files: this one is a copy
+};
+RunPlace FindRunPlace(const UninstallRun& run);
 
 // delete_at_restart_win32.cpp: true when the deletion was arranged.
 bool DeleteAtRestart(const UninstallRun& run, const char* path);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "formats/recorded_path_rules.h"
+
 namespace lading::writer {
 namespace {
 
@@ -33,15 +35,16 @@ bool IsAbsolute(const std::string& folder) {
   return folder.size() <= kMaxPath && (drive || unc);
 }
 
+uint32_t Length(const std::string& text) { return static_cast<uint32_t>(text.size()); }
+
 void CheckRecordFolder(const std::string& folder) {
-  bool relative = folder == "." || (folder.size() > 2 && folder.compare(0, 2, ".\\") == 0);
-  if (!(relative ? folder.size() <= kMaxPath : IsAbsolute(folder)))
-    Fail("folder is neither \".\", \".\\sub\" nor absolute", folder);
+  if (folder.size() > kMaxPath || !IsSafeRecordedFolder(folder.data(), Length(folder)))
+    Fail("folder is neither \".\", \".\\sub\" nor absolute, or has a \".\" or \"..\" part",
+         folder);
 }
 
 void CheckName(const std::string& name, bool mayBeEmpty) {
-  if ((name.empty() && !mayBeEmpty) || name.size() > kMaxPath ||
-      name.find_first_of("\\/") != std::string::npos)
+  if (name.size() > kMaxPath || !IsSafeRecordedName(name.data(), Length(name), mayBeEmpty))
     Fail("not a file name", name);
 }
 
@@ -85,7 +88,9 @@ Bytes EncodeUninstallShortcutsSection(const std::vector<UninstallShortcutRecord>
   PutU32(data, Count(shortcuts.size()));
   for (const UninstallShortcutRecord& s : shortcuts) {
     if (!IsAbsolute(s.folder)) Fail("shortcut folder is not absolute", s.folder);
-    CheckName(s.name, false);
+    CheckRecordFolder(s.folder);
+    if (s.name.size() > kMaxPath || !IsShortcutFileName(s.name.data(), Length(s.name)))
+      Fail("not the name of a .lnk, .pif or .url file", s.name);
     PutU8(data, s.depth);
     PutCounted(data, s.folder);
     PutCounted(data, s.name);
@@ -99,6 +104,8 @@ Bytes EncodeUninstallKeysSection(uint16_t id, const std::vector<UninstallRegistr
   Bytes data;
   for (const UninstallRegistryKey& k : keys) {
     CheckKeyPath(k.key);
+    if (!IsRemovableRegistryKey(k.root, k.key.data(), Length(k.key)))
+      Fail("key names a top-level or a Windows key", k.key);
     PutU32(data, k.root);
     PutCounted(data, k.key);
   }
@@ -176,8 +183,10 @@ void AddProductKey(UninstallLanguageData& language, uint32_t root, const std::st
   std::string parent = key;
   for (unsigned i = 0; i < emptyParents; ++i) {
     size_t cut = parent.rfind('\\');
-    if (cut == std::string::npos || parent.find('\\') == cut) break;  // keep first-level keys
+    if (cut == std::string::npos) break;
     parent.resize(cut);
+    // First-level keys and Windows' own ("Software\Microsoft") are never listed.
+    if (!IsRemovableRegistryKey(root, parent.data(), Length(parent))) break;
     language.emptyKeys.push_back({root, parent});
   }
 }

@@ -28,6 +28,7 @@ TEST(UninstallRecordPaths, ResolveAgainstTheOwnFolder) {
       {"C:\\App\\", ".", "", "C:\\App"},
       {"C:\\App\\", "D:\\Data", "d.dat", "D:\\Data\\d.dat"},
       {"C:\\App\\", "C:", "boot.ini", "C:\\boot.ini"},
+      {"C:\\App\\", "D:", "", "D:\\"},
       {"C:\\", ".", "a.txt", "C:\\a.txt"},
       {"C:\\", ".\\x", "a.txt", "C:\\x\\a.txt"},
   };
@@ -48,6 +49,12 @@ TEST(UninstallRecordPaths, ReportWhatDoesNotFit) {
   EXPECT_FALSE(ResolveRecordFolder("C:\\App\\", Counted("D:\\A long folder"), out, sizeof out));
   EXPECT_FALSE(CopyCounted(out, Counted(std::string(16, 'x')), sizeof out));
   EXPECT_TRUE(CopyCounted(out, Counted(std::string(15, 'x')), sizeof out));
+}
+
+TEST(UninstallRecordPaths, RefuseFoldersThatLeaveTheirPlace) {
+  char out[kPathCapacity];
+  for (const char* folder : {".\\..", ".\\a\\..\\..", "C:\\App\\..", ".\\", "C:x", ""})
+    EXPECT_FALSE(ResolveRecordFolder("C:\\App\\", Counted(folder), out, sizeof out)) << folder;
 }
 
 TEST(UninstallRecordPaths, ParentFoldersStopAboveTheRoot) {
@@ -98,7 +105,8 @@ TEST(UninstallSwitches, QuietAndFromSetupAfterTheProgramName) {
 
 TEST(SelfDeleteBatch, DeletesTheProgramThenItsFoldersThenItself) {
   const char* folders[] = {"C:\\Program Files\\App", "C:\\Program Files\\Vendor"};
-  SelfDeleteBatch batch = {"C:\\Program Files\\App\\uninst.exe", "C:\\TEMP\\_unin1.bat", folders, 2, true};
+  SelfDeleteBatch batch = {"C:\\Program Files\\App\\uninst.exe", "C:\\TEMP\\_unin1.bat", folders, 2, true,
+                          "C:\\WINDOWS\\system32\\PING.EXE"};
   char text[2048];
   u32 length = ComposeSelfDeleteBatch(batch, text, sizeof text);
   const std::string tries(kSelfDeleteTries, 'x');
@@ -110,7 +118,7 @@ TEST(SelfDeleteBatch, DeletesTheProgramThenItsFoldersThenItself) {
       "if not exist \"C:\\Program Files\\App\\uninst.exe\" goto gone\r\n"
       "set lading_tries=%lading_tries%x\r\n"
       "if \"%lading_tries%\"==\"" + tries + "\" goto gone\r\n"
-      "ping -n 2 127.0.0.1 >nul\r\n"
+      "\"C:\\WINDOWS\\system32\\PING.EXE\" -n 2 127.0.0.1 >nul\r\n"
       "goto again\r\n"
       ":gone\r\n"
       "rmdir \"C:\\Program Files\\App\"\r\n"
@@ -121,18 +129,20 @@ TEST(SelfDeleteBatch, DeletesTheProgramThenItsFoldersThenItself) {
 }
 
 TEST(SelfDeleteBatch, ShortPathsUnquotedAndPercentSignsDoubled) {
-  SelfDeleteBatch batch = {"C:\\PROGRA~1\\100%\\UNINST.EXE", "C:\\TEMP\\_UNIN2.BAT", nullptr, 0, false};
+  SelfDeleteBatch batch = {"C:\\PROGRA~1\\100%\\UNINST.EXE", "C:\\TEMP\\_UNIN2.BAT", nullptr, 0, false,
+                          "C:\\WINDOWS\\PING.EXE"};
   char text[2048];
   ASSERT_GT(ComposeSelfDeleteBatch(batch, text, sizeof text), 0u);
   std::string t = text;
   EXPECT_NE(t.find("\r\ndel C:\\PROGRA~1\\100%%\\UNINST.EXE\r\n"), std::string::npos) << t;
   EXPECT_NE(t.find("if not exist C:\\PROGRA~1\\100%%\\UNINST.EXE goto gone"), std::string::npos);
+  EXPECT_NE(t.find("\r\nC:\\WINDOWS\\PING.EXE -n 2 127.0.0.1 >nul\r\n"), std::string::npos) << t;
   EXPECT_EQ(t.find("rmdir"), std::string::npos);
   EXPECT_EQ(t.substr(t.size() - 24), "del C:\\TEMP\\_UNIN2.BAT\r\n");
 }
 
 TEST(SelfDeleteBatch, TooSmallABufferGivesNothing) {
-  SelfDeleteBatch batch = {"C:\\A\\u.exe", "C:\\T\\b.bat", nullptr, 0, true};
+  SelfDeleteBatch batch = {"C:\\A\\u.exe", "C:\\T\\b.bat", nullptr, 0, true, "C:\\W\\ping.exe"};
   char text[2048];
   u32 full = ComposeSelfDeleteBatch(batch, text, sizeof text);
   ASSERT_GT(full, 0u);

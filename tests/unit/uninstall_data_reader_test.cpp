@@ -276,57 +276,113 @@ TEST(UninstallLogReading, RefusesEveryDamagedForm) {
   }
 }
 
+Bytes CountedBytes(const std::string& s) {
+  Bytes b = {static_cast<uint8_t>(s.size()), static_cast<uint8_t>(s.size() >> 8)};
+  b.insert(b.end(), s.begin(), s.end());
+  return b;
+}
+
+// A whole file: a first group without file records, then `section`, then the end record.
+Bytes LogWith(const Bytes& section) {
+  Bytes files = writer::EncodeUninstallFilesSection({});
+  return Concat(Concat(Image(), files), Concat(section, writer::EncodeUninstallEndRecord()));
+}
+
+// Sections of one record each, built byte by byte: the writer refuses the damaged ones.
+Bytes FileRecordSection(const std::string& folder, const std::string& name) {
+  Bytes data = Concat(Concat({1, 0, 0, 0}, CountedBytes(folder)), CountedBytes(name));
+  data.push_back(0);
+  return writer::EncodeUninstallSection(kFilesSection, data);
+}
+
+Bytes ShortcutSection(const std::string& folder, const std::string& name) {
+  Bytes data = Concat(Concat({1, 0, 0, 0, 0}, CountedBytes(folder)), CountedBytes(name));
+  return writer::EncodeUninstallSection(kShortcutsSection, data);
+}
+
+Bytes KeySection(uint16_t id, const std::string& key, uint8_t root = kRootCurrentUser) {
+  return writer::EncodeUninstallSection(id, Concat({root, 0, 0, 0}, CountedBytes(key)));
+}
+
 TEST(UninstallLogReading, RefusesRecordsThatBreakTheStringRules) {
-  auto fileWith = [](const Bytes& section) {
-    Bytes files = writer::EncodeUninstallFilesSection({});
-    return Concat(Concat(Image(), files), Concat(section, writer::EncodeUninstallEndRecord()));
-  };
-  auto counted = [](const std::string& s) {
-    Bytes b = {static_cast<uint8_t>(s.size()), static_cast<uint8_t>(s.size() >> 8)};
-    b.insert(b.end(), s.begin(), s.end());
-    return b;
-  };
-  auto fileRecord = [&](const std::string& folder, const std::string& name) {
-    Bytes data = {1, 0, 0, 0};
-    data = Concat(Concat(data, counted(folder)), counted(name));
-    data.push_back(0);
-    return writer::EncodeUninstallSection(kFilesSection, data);
-  };
-  auto keyRecord = [&](uint16_t id, const std::string& key) {
-    return writer::EncodeUninstallSection(id, Concat({1, 0, 0, 0}, counted(key)));
-  };
-  auto shortcut = [&](const std::string& folder, const std::string& name) {
-    Bytes data = {1, 0, 0, 0, 0};
-    return writer::EncodeUninstallSection(kShortcutsSection,
-                                          Concat(Concat(data, counted(folder)), counted(name)));
-  };
   struct Case { const char* what; Bytes section; LogState expected; };
   const Case cases[] = {
-      {"valid file record", fileRecord("C:\\App", "a.txt"), LogState::Readable},
-      {"UNC folder", fileRecord("\\\\server\\share", "a.txt"), LogState::Readable},
-      {"file in a drive root (folder C:)", fileRecord("C:", "a.txt"), LogState::Readable},
-      {"name with a backslash", fileRecord(".", "..\\a.txt"), LogState::Damaged},
-      {"name with a slash", fileRecord(".", "../a.txt"), LogState::Damaged},
-      {"name with a NUL", fileRecord(".", std::string("a\0b", 3)), LogState::Damaged},
-      {"empty folder", fileRecord("", "a.txt"), LogState::Damaged},
-      {"relative folder", fileRecord("sub", "a.txt"), LogState::Damaged},
-      {"\".\\\" alone", fileRecord(".\\", "a.txt"), LogState::Damaged},
-      {"folder of 260 bytes", fileRecord("C:\\" + std::string(257, 'f'), "a"), LogState::Damaged},
-      {"valid key", keyRecord(kRegistryKeysSection, "Software\\A"), LogState::Readable},
-      {"empty key", keyRecord(kRegistryKeysSection, ""), LogState::Damaged},
-      {"key with leading backslash", keyRecord(kEmptyRegistryKeysSection, "\\Software"), LogState::Damaged},
-      {"key with final backslash", keyRecord(kRegistryKeysSection, "Software\\"), LogState::Damaged},
-      {"key with double backslash", keyRecord(kRegistryKeysSection, "Software\\\\A"), LogState::Damaged},
+      {"valid file record", FileRecordSection("C:\\App", "a.txt"), LogState::Readable},
+      {"UNC folder", FileRecordSection("\\\\server\\share", "a.txt"), LogState::Readable},
+      {"file in a drive root (folder C:)", FileRecordSection("C:", "a.txt"), LogState::Readable},
+      {"name with a backslash", FileRecordSection(".", "..\\a.txt"), LogState::Damaged},
+      {"name with a slash", FileRecordSection(".", "../a.txt"), LogState::Damaged},
+      {"name with a NUL", FileRecordSection(".", std::string("a\0b", 3)), LogState::Damaged},
+      {"empty folder", FileRecordSection("", "a.txt"), LogState::Damaged},
+      {"relative folder", FileRecordSection("sub", "a.txt"), LogState::Damaged},
+      {"\".\\\" alone", FileRecordSection(".\\", "a.txt"), LogState::Damaged},
+      {"folder of 260 bytes", FileRecordSection("C:\\" + std::string(257, 'f'), "a"), LogState::Damaged},
+      {"valid key", KeySection(kRegistryKeysSection, "Software\\A"), LogState::Readable},
+      {"empty key", KeySection(kRegistryKeysSection, ""), LogState::Damaged},
+      {"key with leading backslash", KeySection(kEmptyRegistryKeysSection, "\\Software"), LogState::Damaged},
+      {"key with final backslash", KeySection(kRegistryKeysSection, "Software\\"), LogState::Damaged},
+      {"key with double backslash", KeySection(kRegistryKeysSection, "Software\\\\A"), LogState::Damaged},
       {"key record cut in its root", writer::EncodeUninstallSection(kRegistryKeysSection, {1, 0}), LogState::Damaged},
       {"Uninstall key name empty", writer::EncodeUninstallSection(kUninstallKeySection, {0, 0}), LogState::Damaged},
       {"Uninstall key name with bytes after it",
        writer::EncodeUninstallSection(kUninstallKeySection, {1, 0, 'A', 'x'}), LogState::Damaged},
       {"texts cut inside a string", writer::EncodeUninstallSection(kTextsSection, {5, 0, 'a'}), LogState::Damaged},
-      {"valid shortcut", shortcut("C:\\Menu", "a.lnk"), LogState::Readable},
-      {"shortcut in a relative folder", shortcut(".", "a.lnk"), LogState::Damaged},
-      {"shortcut without a name", shortcut("C:\\Menu", ""), LogState::Damaged},
+      {"valid shortcut", ShortcutSection("C:\\Menu", "a.lnk"), LogState::Readable},
+      {"shortcut in a relative folder", ShortcutSection(".", "a.lnk"), LogState::Damaged},
+      {"shortcut without a name", ShortcutSection("C:\\Menu", ""), LogState::Damaged},
   };
-  for (const Case& c : cases) EXPECT_EQ(Read(fileWith(c.section)), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(Read(LogWith(c.section)), c.expected) << c.what;
+}
+
+// Logs made to reach beyond the product: each must read as damaged, so that the uninstaller
+// removes nothing at all; the nearest forms a setup does write read as before.
+TEST(UninstallLogReading, RefusesRecordsThatReachBeyondTheProduct) {
+  struct Case { const char* what; Bytes section; LogState expected; };
+  const Case cases[] = {
+      {"climbing out with .\\..", FileRecordSection(".\\..\\..\\Windows", "win.ini"), LogState::Damaged},
+      {".. at the end", FileRecordSection(".\\sub\\..", "a.txt"), LogState::Damaged},
+      {".. in an absolute folder", FileRecordSection("C:\\App\\..\\Windows", "win.ini"), LogState::Damaged},
+      {". inside the folder", FileRecordSection(".\\sub\\.\\x", "a.txt"), LogState::Damaged},
+      {"dots and blanks that Windows trims to ..", FileRecordSection(".\\. .", "a.txt"), LogState::Damaged},
+      {"three dots", FileRecordSection("C:\\App\\...", "a.txt"), LogState::Damaged},
+      {"slash as separator", FileRecordSection("C:\\App/../Windows", "a.txt"), LogState::Damaged},
+      {"drive-relative folder", FileRecordSection("C:Windows", "win.ini"), LogState::Damaged},
+      {"device path \\\\.\\", FileRecordSection("\\\\.\\C:", "a.txt"), LogState::Damaged},
+      {"unnormalised path \\\\?\\", FileRecordSection("\\\\?\\C:\\App", "a.txt"), LogState::Damaged},
+      {"server without a share", FileRecordSection("\\\\server", "a.txt"), LogState::Damaged},
+      {"control character in a folder", FileRecordSection("C:\\App\\a\x01" "b", "a.txt"), LogState::Damaged},
+      {"name ..", FileRecordSection(".\\sub", ".."), LogState::Damaged},
+      {"name .", FileRecordSection("C:\\App", "."), LogState::Damaged},
+      {"control character in a name", FileRecordSection(".", "a\tb.txt"), LogState::Damaged},
+      {"stream name", FileRecordSection(".", "a.txt:data"), LogState::Damaged},
+      {"wildcard name", FileRecordSection(".", "*.*"), LogState::Damaged},
+      {"a setup's relative record", FileRecordSection(".\\sub\\x", "a.txt"), LogState::Readable},
+      {"a setup's folder record", FileRecordSection("C:\\Program Files\\App 1.0", ""), LogState::Readable},
+      {"a dot inside a name", FileRecordSection(".\\v1.2", ".profile"), LogState::Readable},
+      {"a share", FileRecordSection("\\\\server\\share\\App", "a.txt"), LogState::Readable},
+      {"a doubled separator, read as one", FileRecordSection("C:\\App\\\\x\\", "a.txt"), LogState::Readable},
+      {"shortcut to another kind of file", ShortcutSection("C:\\Menu", "boot.ini"), LogState::Damaged},
+      {"shortcut ending in .lnk.exe", ShortcutSection("C:\\Menu", "a.lnk.exe"), LogState::Damaged},
+      {"shortcut .LNK", ShortcutSection("C:\\Menu", "A.LNK"), LogState::Readable},
+      {"shortcut .pif", ShortcutSection("C:\\Menu", "Dos.pif"), LogState::Readable},
+      {"shortcut .url", ShortcutSection("C:\\Menu", "Site.url"), LogState::Readable},
+      {"shortcut climbing out", ShortcutSection("C:\\Menu\\..\\..", "a.lnk"), LogState::Damaged},
+      {"whole Software key", KeySection(kRegistryKeysSection, "Software", 1), LogState::Damaged},
+      {"one-level key, only when empty", KeySection(kEmptyRegistryKeysSection, "Software", 2), LogState::Damaged},
+      {"one-level class key", KeySection(kRegistryKeysSection, "CLSID", 0), LogState::Damaged},
+      {"Software\\Microsoft", KeySection(kRegistryKeysSection, "Software\\Microsoft", 2), LogState::Damaged},
+      {"software\\classes", KeySection(kRegistryKeysSection, "software\\classes", 1), LogState::Damaged},
+      {"Windows' CurrentVersion", KeySection(kRegistryKeysSection, "Software\\Microsoft\\Windows\\CurrentVersion", 2), LogState::Damaged},
+      {"a key of System", KeySection(kRegistryKeysSection, "SYSTEM\\CurrentControlSet", 2), LogState::Damaged},
+      {"a user's Software key", KeySection(kRegistryKeysSection, ".DEFAULT\\Software", 3), LogState::Damaged},
+      {"a user's Microsoft key", KeySection(kRegistryKeysSection, ".DEFAULT\\Software\\Microsoft", 3), LogState::Damaged},
+      {"control character in a key", KeySection(kRegistryKeysSection, "Software\\A\x01", 1), LogState::Damaged},
+      {"a product's key", KeySection(kRegistryKeysSection, "Software\\Vendor", 1), LogState::Readable},
+      {"a deeper Microsoft key", KeySection(kRegistryKeysSection, "Software\\Microsoft\\App", 2), LogState::Readable},
+      {"a class key", KeySection(kRegistryKeysSection, "CLSID\\{0}", 0), LogState::Readable},
+      {"a user's product key", KeySection(kRegistryKeysSection, ".DEFAULT\\Software\\Vendor", 3), LogState::Readable},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(LogWith(c.section)), c.expected) << c.what;
 }
 
 TEST(UninstallLogReading, KeepsTheTextsReadBeforeADamage) {

@@ -56,6 +56,15 @@ TEST(UninstallDataWriter, ProductKeyListsEmptyParentsBelowTheFirstLevel) {
   UninstallLanguageData none;
   AddProductKey(none, kRootLocalMachine, "Software\\Vendor", 0);
   EXPECT_TRUE(none.emptyKeys.empty());
+
+  // Windows' own keys and a user's hive stay, however many parents are asked for.
+  UninstallLanguageData microsoft;
+  AddProductKey(microsoft, kRootLocalMachine, "Software\\Microsoft\\Product", 3);
+  EXPECT_TRUE(microsoft.emptyKeys.empty());
+  UninstallLanguageData user;
+  AddProductKey(user, kRootUsers, ".DEFAULT\\Software\\Vendor\\Product", 3);
+  ASSERT_EQ(user.emptyKeys.size(), 1u);
+  EXPECT_EQ(user.emptyKeys[0].key, ".DEFAULT\\Software\\Vendor");
 }
 
 TEST(UninstallDataWriter, RefusesWhatTheUninstallerWouldReject) {
@@ -71,6 +80,11 @@ TEST(UninstallDataWriter, RefusesWhatTheUninstallerWouldReject) {
       {"empty key", [] { EncodeUninstallKeysSection(0x1237, {{1, ""}}); }},
       {"key with a double backslash", [] { EncodeUninstallKeysSection(0x1238, {{1, "A\\\\B"}}); }},
       {"key section id", [] { EncodeUninstallKeysSection(0x1239, {}); }},
+      {"folder climbing out of the uninstaller's", [] { EncodeUninstallFilesSection({{".\\..", "a", 0}}); }},
+      {"name \"..\"", [] { EncodeUninstallFilesSection({{"C:\\App\\x", "..", 0}}); }},
+      {"shortcut that is no .lnk, .pif or .url", [] { EncodeUninstallShortcutsSection({{0, "C:\\M", "a.exe"}}); }},
+      {"key of one level", [] { EncodeUninstallKeysSection(0x1237, {{1, "Software"}}); }},
+      {"key of Windows", [] { EncodeUninstallKeysSection(0x1238, {{2, "Software\\Microsoft"}}); }},
       {"Uninstall key name with a final backslash", [] { EncodeUninstallKeyNameSection("Product\\"); }},
       {"text over 65535 bytes", [] { EncodeUninstallTextsSection({std::string(65536, 'x'), "", "", "", ""}); }},
   };

@@ -16,6 +16,8 @@ using lading::writer::UninstallFileRecord;
 const char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char kScratchKey[] = "Software\\LadingUninstallerScratch";
+const char kScratchTopKey[] = "LadingUninstallerScratchTop";
+const char kScratchProductPrefix[] = "LadingUT Scratch ";
 const char kFontsKey[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 
 namespace {
@@ -80,10 +82,14 @@ void InstallGroup(const std::string& uninstaller, const UninstallGroup& group) {
   }
 }
 
+// A skipped key ending in "*" stands for every key whose path begins with what precedes it.
 void DumpKey(HKEY root, const std::string& prefix, const std::string& path,
              const std::vector<std::string>& skipped, std::set<std::string>& out) {
-  for (const std::string& s : skipped)
-    if (Lower(path) == Lower(s)) return;
+  for (const std::string& s : skipped) {
+    bool begins = !s.empty() && s.back() == '*';
+    std::string text = Lower(begins ? s.substr(0, s.size() - 1) : s);
+    if (begins ? Lower(path).compare(0, text.size(), text) == 0 : Lower(path) == text) return;
+  }
   HKEY key;
   if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
   out.insert(prefix + path + "\\");
@@ -350,10 +356,18 @@ std::set<std::string> Snapshot() {
   // Temporary folders hold the tests' own folders and the batch files of self-deletions; the
   // rename list of Windows 98 may be written by a test running beside this one.
   ListFolder("C:", {TempFolder(), std::string(windows) + "\\temp", std::string(windows) + "\\wininit.ini"}, out);
-  DumpKey(HKEY_LOCAL_MACHINE, "HKLM\\", "Software", {}, out);
+  DumpKey(HKEY_LOCAL_MACHINE, "HKLM\\", "Software", {kUninstallKey + std::string(kScratchProductPrefix) + "*"}, out);
   // HKCU\Console holds the settings of console windows, which Windows always has and Wine
   // writes when the first console opens (the batch file of a self-deletion may open it).
-  DumpKey(HKEY_CURRENT_USER, "HKCU\\", "", {"Software\\Wine", kScratchKey, "Console"}, out);
+  DumpKey(HKEY_CURRENT_USER, "HKCU\\", "", {"Software\\Wine", kScratchKey, kScratchTopKey, "Console"}, out);
+  return out;
+}
+
+std::set<std::string> SnapshotOf(const std::string& folder, const std::vector<std::pair<HKEY, std::string>>& keys) {
+  std::set<std::string> out;
+  ListFolder(folder, {}, out);
+  for (const auto& key : keys)
+    DumpKey(key.first, key.first == HKEY_LOCAL_MACHINE ? "HKLM\\" : "HKCU\\", key.second, {}, out);
   return out;
 }
 

@@ -22,6 +22,10 @@ using lading::writer::UninstallGroup;
 extern const char kSharedDllsKey[];
 extern const char kUninstallKey[];   // with its final "\"
 extern const char kScratchKey[];     // HKCU: values the tests' helpers write, kept out of snapshots
+extern const char kScratchTopKey[];  // HKCU: a first-level key, kept out of snapshots
+// Uninstall entries whose name begins with this are kept out of snapshots: tests that run
+// beside the one that takes snapshots register their products under such names.
+extern const char kScratchProductPrefix[];
 
 struct Installation {
   std::string uninstaller;            // full path of the uninstaller to write
@@ -74,6 +78,9 @@ void DeleteValue(HKEY root, const std::string& key, const std::string& value);
 // registry (HKEY_LOCAL_MACHINE\Software and HKEY_CURRENT_USER, Wine's own keys, the console
 // settings and the tests' scratch key left out), one line per item, values with their data.
 std::set<std::string> Snapshot();
+// The same lines for `folder` and the registry keys `keys` (HKEY_CURRENT_USER or
+// HKEY_LOCAL_MACHINE) alone, with everything below them.
+std::set<std::string> SnapshotOf(const std::string& folder, const std::vector<std::pair<HKEY, std::string>>& keys);
 // The lines only in `before` and only in `after`, for a failure message.
 std::string Difference(const std::set<std::string>& before, const std::set<std::string>& after);
 

@@ -28,6 +28,8 @@ AskedInstallation MakeInstallation(const std::string& name, const std::string& q
   AddProductKey(a.installation.groups[0].language, kRootCurrentUser, a.key, 0);
   a.caption = "LadingUT " + name + " " + Tag();
   a.installation.groups[0].language.texts = UninstallerTexts{a.caption, question, done, "", ""};
+  // Registered, as a setup does: the uninstaller then trusts the records beside it.
+  a.installation.groups[0].language.uninstallKeyName = kScratchProductPrefix + name + " " + Tag();
   Install(a.installation);
   return a;
 }
@@ -45,6 +47,7 @@ TEST(UninstallerQuestion, NoKeepsEverythingAndEndsWithOne) {
   DeleteFileA(a.installation.uninstaller.c_str());
   RemoveDirectoryA(a.folder.c_str());
   DeleteTree(HKEY_CURRENT_USER, a.key);
+  DeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey + a.installation.groups[0].language.uninstallKeyName);
 }
 
 TEST(UninstallerQuestion, YesRemovesTellsAndDeletesTheUninstaller) {

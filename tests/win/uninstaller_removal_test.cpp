@@ -134,7 +134,8 @@ TEST(UninstallerRemoval, LeavesTheSystemAsBeforeExceptWhatAnotherInstallationSha
 }
 
 // A small installation in the temporary folder, with its product key under the scratch key
-// (both kept out of snapshots, so tests running beside the one above do not disturb it).
+// (both kept out of snapshots, so tests running beside the one above do not disturb it). Its
+// Uninstall entry names its uninstaller, which may then remove the files recorded beside it.
 Installation ScratchInstallation(const std::string& name) {
   Installation i;
   const std::string folder = TempFolder() + "LadingUT " + name + " " + Tag();
@@ -142,6 +143,7 @@ Installation ScratchInstallation(const std::string& name) {
   i.groups.resize(1);
   i.groups[0].files = {{".", "uninst.exe", 0}, {".", "a.txt", 0}, {".\\sub", "b.txt", 0}};
   AddProductKey(i.groups[0].language, kRootCurrentUser, std::string(kScratchKey) + "\\" + name + " " + Tag(), 0);
+  i.groups[0].language.uninstallKeyName = kScratchProductPrefix + name + " " + Tag();
   return i;
 }
 
@@ -198,11 +200,36 @@ TEST(UninstallerRemoval, KeepsWhatTheLogDoesNotName) {
   EXPECT_FALSE(FileExists(folder + "\\sub\\b.txt"));
   EXPECT_TRUE(FileExists(folder + "\\user.cfg"));
   EXPECT_TRUE(FileExists(folder + "\\sub\\notes.txt"));
-  EXPECT_FALSE(FolderExists(folder + "\\cache")) << "empty subfolders of the install folder go";
+  EXPECT_TRUE(FolderExists(folder + "\\cache\\empty")) << "a folder that no record names stays, empty or not";
+  RemoveDirectoryA((folder + "\\cache\\empty").c_str());
+  RemoveDirectoryA((folder + "\\cache").c_str());
   DeleteFileA((folder + "\\sub\\notes.txt").c_str());
   RemoveDirectoryA((folder + "\\sub").c_str());
   DeleteFileA((folder + "\\user.cfg").c_str());
   RemoveDirectoryA(folder.c_str());
+}
+
+// The batch waits with ping while the uninstaller's file is still held. A command interpreter
+// looks for a program in its current folder first, and the temporary folder, where the batch
+// file lies, is open to every program of the user.
+TEST(UninstallerRemoval, SelfDeletionRunsNoPingPlantedInTheTemporaryFolder) {
+  Installation i = ScratchInstallation("Planted");
+  Install(i);
+  const std::string marker = TempFolder() + "ladingut_planted_" + Tag() + ".txt";
+  const std::vector<std::string> planted = {TempFolder() + "ping.bat", TempFolder() + "ping.cmd"};
+  for (const std::string& p : planted) WriteFileBytes(p, "@echo ran> \"" + marker + "\"\r\n");
+  // Held without delete sharing, so that the batch's first "del" fails and it waits.
+  HANDLE hold = CreateFileA(i.uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  std::set<std::string> batches = SelfDeleteBatches();
+  EXPECT_EQ(RunUninstaller(i.uninstaller, "/Q"), 0u);
+  Sleep(4000);
+  CloseHandle(hold);
+  ExpectSelfDeleted(i.uninstaller, {}, batches);
+  EXPECT_FALSE(FileExists(marker)) << "the planted ping ran";
+  for (const std::string& p : planted) DeleteFileA(p.c_str());
+  DeleteFileA(marker.c_str());
+  RemoveScratchInstallation(i);
 }
 
 TEST(UninstallerRemoval, SurvivesAComponentThatFaultsWhenUnregistered) {

@@ -1,7 +1,7 @@
 #include "install/finish/record_path.h"
 
 #include "core/install_state.h"
-#include "formats/recorded_path.h"
+#include "formats/recorded_path_rules.h"
 #include "platform/text.h"
 
 namespace lading {
@@ -30,7 +30,9 @@ void SplitRecordPath(const char* path, const char* uninstallerFolder, char* fold
 
 bool SplitRecordable(const char* path, char* folder, char* name) {
   SplitRecordPath(path, gState.uninstallerFolder ? gState.uninstallerFolder : "", folder, name);
-  return IsRecordedFolder(folder, TextLength(folder)) && IsRecordedName(name, TextLength(name));
+  return TextLength(folder) < kPathCapacity && TextLength(name) < kPathCapacity &&
+         IsSafeRecordedFolder(folder, TextLength(folder)) &&
+         IsSafeRecordedName(name, TextLength(name), true);
 }
 
 bool IsRecordableDestination(const char* path) {

@@ -1,5 +1,5 @@
 // How an installed path becomes the folder and name of its uninstall-log record, and whether
-// the uninstaller would accept that record (the rule of formats/recorded_path.h, which the
+// the uninstaller would accept that record (the rule of formats/recorded_path_rules.h, which the
 // uninstaller's reader applies too).
 #pragma once
 
