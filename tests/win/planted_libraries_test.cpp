@@ -147,7 +147,8 @@ TEST_F(PlantedLibraries, SetupAndUninstallerLoadNoneOfThem) {
   EXPECT_NE(run.question, "");
   EXPECT_EQ(run.statuses,
             (std::vector<std::string>{"0 uninstall.exe", "501 lib.dll", "25 readme.txt"}));
-  EXPECT_EQ(lading_test::ReadFileBytes(folder_ + "lib.dll"), installed);
+  EXPECT_TRUE(lading_test::ReadFileBytes(folder_ + "lib.dll") == installed)
+      << "the installed library was replaced";
   EXPECT_EQ(WithoutWinesOwn(TakeLoaded()), std::vector<std::string>{});
 
   std::string uninstaller = Beside(folder_ + "uninstall.exe", "planted_uninstall.exe");
