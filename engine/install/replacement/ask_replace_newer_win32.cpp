@@ -12,7 +12,8 @@ namespace {
 void ReadInstalledVersion(void* info, InstalledVersion* installed) {
   void* value = nullptr;
   u32 length = 0;
-  if (QueryVersionValue(info, "\\", &value, &length) && value && length >= sizeof(VS_FIXEDFILEINFO)) {
+  if (QueryVersionValue(info, "\\", &value, &length) && value &&
+      length >= sizeof(VS_FIXEDFILEINFO)) {
     const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
     installed->hasFixedInfo = true;
     installed->fileVersionMS = fixed->dwFileVersionMS;
