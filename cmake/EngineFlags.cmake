@@ -22,5 +22,5 @@ function(lading_freestanding_exe target entry)
     -Wl,--subsystem,windows:4.0 -Wl,--major-os-version,4 -Wl,--minor-os-version,0
     -Wl,--disable-dynamicbase -Wl,--disable-nxcompat -Wl,--disable-reloc-section)
   target_link_libraries(${target} PRIVATE kernel32 user32 gdi32 advapi32 shell32 ole32
-    comctl32 version comdlg32 gcc)
+    comctl32 comdlg32 gcc)
 endfunction()

@@ -5,6 +5,7 @@
 #include "folders/folder_tokens.h"
 #include "folders/system_folders.h"
 #include "platform/text.h"
+#include "platform/version_info.h"
 
 namespace lading {
 namespace {
@@ -76,13 +77,12 @@ bool FindSharedFileFolder(const char* baseName, const char* applicationFolder, c
   if (!LookupWindowsFolder(windows)) windows[0] = 0;
   char current[kPathCapacity];
   char recommended[kPathCapacity];
-  UINT currentSize = sizeof current;
-  UINT recommendedSize = sizeof recommended;
+  u32 currentSize = sizeof current;
+  u32 recommendedSize = sizeof recommended;
   current[0] = 0;
   recommended[0] = 0;
-  DWORD result = VerFindFileA(VFFF_ISSHAREDFILE, const_cast<char*>(baseName), windows,
-                              const_cast<char*>(applicationFolder), current, &currentSize,
-                              recommended, &recommendedSize);
+  u32 result = FindFileFolders(VFFF_ISSHAREDFILE, baseName, windows, applicationFolder, current,
+                               &currentSize, recommended, &recommendedSize);
   *inUse = (result & VFF_FILEINUSE) != 0;
   // When a buffer was too small its contents are not a folder name.
   if (result & VFF_BUFFTOOSMALL) return false;

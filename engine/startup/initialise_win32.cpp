@@ -2,6 +2,7 @@
 #include <ole2.h>
 
 #include "platform/memory.h"
+#include "platform/system_library.h"
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
 #include "core/name_hash.h"
@@ -65,9 +66,9 @@ bool Initialise(void* instance) {
 
   OleInitialize(nullptr);
   InitControlsLibrary();
-  gState.richEditModule = LoadLibraryA("RICHED20.DLL");
+  gState.richEditModule = LoadSystemLibrary("riched20.dll");
   gState.richEdit20 = gState.richEditModule != nullptr;
-  if (!gState.richEditModule) gState.richEditModule = LoadLibraryA("RICHED32.DLL");
+  if (!gState.richEditModule) gState.richEditModule = LoadSystemLibrary("riched32.dll");
 
   AllocatePath(&gState.packagePath, kPathCapacity);
   AllocatePath(&gState.installFolder, kPathCapacity);
@@ -107,7 +108,7 @@ void RestartWindows() {
     typedef BOOL(WINAPI * LookupPrivilegeValueProc)(LPCSTR, LPCSTR, PLUID);
     typedef BOOL(WINAPI * AdjustTokenPrivilegesProc)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD,
                                                      PTOKEN_PRIVILEGES, PDWORD);
-    HMODULE advapi = LoadLibraryA("advapi32.dll");
+    HMODULE advapi = static_cast<HMODULE>(LoadSystemLibrary("advapi32.dll"));
     if (!advapi) return;
     auto openToken = reinterpret_cast<OpenProcessTokenProc>(
         reinterpret_cast<void*>(GetProcAddress(advapi, "OpenProcessToken")));

@@ -126,12 +126,19 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
 
 InstallRun RunSilentInstall(const std::string& setup, const std::string& arguments, int answer,
                             const std::string& options) {
+  return RunSilentInstallFrom(ProgramFolder() + "silent_install.exe", setup, arguments, answer,
+                              options);
+}
+
+InstallRun RunSilentInstallFrom(const std::string& program, const std::string& setup,
+                                const std::string& arguments, int answer,
+                                const std::string& options) {
   InstallRun run;
   std::string statuses = setup + ".statuses";
   DeleteFileA(statuses.c_str());
   std::string answerFile = setup + ".answer";
   DeleteFileA(answerFile.c_str());
-  std::string line = "\"" + ProgramFolder() + "silent_install.exe\" " + options + " --statuses \"" +
+  std::string line = "\"" + program + "\" " + options + " --statuses \"" +
                      statuses + "\" \"" + setup + "\" " + arguments;
   PROCESS_INFORMATION process;
   if (!StartProcess(line, &process)) {

@@ -60,6 +60,11 @@ struct InstallRun {
 // after the setup path). With `answer` (6 Yes, 7 No) a message box of the run is answered.
 InstallRun RunSilentInstall(const std::string& setup, const std::string& arguments = "",
                             int answer = 0, const std::string& options = "");
+// The same with the copy of silent_install.exe at `program`, for runs that depend on what lies
+// beside the program.
+InstallRun RunSilentInstallFrom(const std::string& program, const std::string& setup,
+                                const std::string& arguments = "", int answer = 0,
+                                const std::string& options = "");
 
 std::string SystemFolder();
 

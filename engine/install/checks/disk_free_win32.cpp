@@ -5,6 +5,7 @@
 
 #include "install/checks/disk_free.h"
 #include "install/checks/disk_space.h"
+#include "platform/system_library.h"
 
 namespace lading {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 typedef BOOL(WINAPI* FreeSpaceExProc)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
 
 i32 FreeKBFromExtendedCall(const char* path) {
-  HMODULE kernel = LoadLibraryA("KERNEL32.DLL");
+  HMODULE kernel = static_cast<HMODULE>(LoadSystemLibrary("kernel32.dll"));
   if (!kernel) return kFreeSpaceUnknown;
   FreeSpaceExProc freeSpaceEx =
       reinterpret_cast<FreeSpaceExProc>(

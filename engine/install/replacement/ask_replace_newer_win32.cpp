@@ -3,6 +3,7 @@
 
 #include "install/replacement/ask_replace_newer.h"
 #include "platform/memory.h"
+#include "platform/version_info.h"
 #include "core/install_state.h"
 
 namespace lading {
@@ -10,8 +11,9 @@ namespace {
 
 void ReadInstalledVersion(void* info, InstalledVersion* installed) {
   void* value = nullptr;
-  UINT length = 0;
-  if (VerQueryValueA(info, "\\", &value, &length) && value && length >= sizeof(VS_FIXEDFILEINFO)) {
+  u32 length = 0;
+  if (QueryVersionValue(info, "\\", &value, &length) && value &&
+      length >= sizeof(VS_FIXEDFILEINFO)) {
     const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
     installed->hasFixedInfo = true;
     installed->fileVersionMS = fixed->dwFileVersionMS;
@@ -20,7 +22,7 @@ void ReadInstalledVersion(void* info, InstalledVersion* installed) {
   value = nullptr;
   length = 0;
   // Each translation is a WORD language id and a WORD code page.
-  if (VerQueryValueA(info, "\\VarFileInfo\\Translation", &value, &length) && value &&
+  if (QueryVersionValue(info, "\\VarFileInfo\\Translation", &value, &length) && value &&
       length >= 2 * sizeof(WORD)) {
     installed->hasTranslation = true;
     installed->language = static_cast<const WORD*>(value)[0];
@@ -31,13 +33,12 @@ void ReadInstalledVersion(void* info, InstalledVersion* installed) {
 
 bool AskReplaceNewer(const u8* entry) {
   char* path = gState.workPath;
-  DWORD ignored = 0;
-  DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  u32 size = FileVersionInfoSize(path);
   if (size == 0) return true;
   void* info = Allocate(size);
   if (!info) return true;
   InstalledVersion installed = {};
-  bool readable = GetFileVersionInfoA(path, 0, size, info) != 0;
+  bool readable = ReadFileVersionInfo(path, size, info);
   if (readable) ReadInstalledVersion(info, &installed);
   Release(info);
   return !readable || DecideReplaceInstalled(entry, installed);

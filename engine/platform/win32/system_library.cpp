@@ -1,0 +1,23 @@
+// Windows looks for a library named without a folder in the program's own folder first, and a
+// downloaded setup program shares its folder with whatever else was downloaded. Where
+// SetDefaultDllDirectories is missing (before Windows 7 with KB2533623) nothing else keeps a
+// planted uxtheme.dll or riched20.dll out, so every library is named by its full path.
+#include "platform/system_library.h"
+
+#include <windows.h>
+
+#include "platform/text.h"
+
+namespace lading {
+
+void* LoadSystemLibrary(const char* fileName) {
+  char path[kPathCapacity];
+  UINT length = GetSystemDirectoryA(path, sizeof path);
+  // A cut path would name another file: a folder that does not fit loads nothing.
+  if (length == 0 || length >= sizeof path) return nullptr;
+  if (path[length - 1] != '\\' && !AppendText(path, "\\", sizeof path)) return nullptr;
+  if (!AppendText(path, fileName, sizeof path)) return nullptr;
+  return LoadLibraryA(path);
+}
+
+}  // namespace lading
