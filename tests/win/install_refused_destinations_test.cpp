@@ -12,12 +12,14 @@
 #include "install/extraction/install_silently.h"
 #include "install_extract_loaded.h"
 #include "install_support.h"
+#include "temp_folder.h"
+#include "file_test_support.h"
 
 namespace {
 
 using lading::gState;
 using lading_test::PackageFile;
-using lading_test::ReadFileBytes;
+using lading_test::ReadWholeText;
 
 class RefusedDestinations : public lading_test::LoadedPackage {
  protected:
@@ -51,7 +53,7 @@ TEST_F(RefusedDestinations, APathTooLongForItsBufferIsRefusedNotCut) {
   Install(defaults);
   EXPECT_EQ(gState.outcomeCode, 17);
   EXPECT_EQ(std::string(gState.currentFilePath), defaults.name);
-  EXPECT_EQ(ReadFileBytes(cut), "the user's settings");
+  EXPECT_EQ(ReadWholeText(cut), "the user's settings");
 }
 
 TEST_F(RefusedDestinations, APathTheUninstallLogCannotHoldIsRefused) {

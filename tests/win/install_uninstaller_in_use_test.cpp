@@ -10,13 +10,15 @@
 #include "formats/package_format.h"
 #include "install/extraction/install_silently.h"
 #include "install_extract_loaded.h"
+#include "temp_folder.h"
+#include "file_test_support.h"
 #include "install_support.h"
 #include "uninstaller_log_read_back.h"
 
 namespace {
 
 using lading::gState;
-using lading_test::ReadFileBytes;
+using lading_test::ReadWholeText;
 
 class UninstallerInUse : public lading_test::LoadedPackage {
  protected:
@@ -50,7 +52,7 @@ TEST_F(UninstallerInUse, TheLogGoesIntoTheFileThatReplacesItAtTheRestart) {
   ASSERT_EQ(gState.outcomeCode, 0);
   EXPECT_EQ(gState.restartNeeded, 1);
   running.Release();
-  EXPECT_EQ(ReadFileBytes(uninstaller), "the running uninstaller");
+  EXPECT_EQ(ReadWholeText(uninstaller), "the running uninstaller");
 
   lading_test::LogReadBack log = lading_test::ReadLogBack(target_ + "uninstall.$$A", target_);
   ASSERT_EQ(log.state, lading::LogState::Readable);

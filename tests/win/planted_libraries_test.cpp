@@ -14,6 +14,8 @@
 #include "e2e_package.h"
 #include "formats/package_format.h"
 #include "install_support.h"
+#include "temp_folder.h"
+#include "file_test_support.h"
 
 namespace {
 
@@ -127,7 +129,7 @@ TEST_F(PlantedLibraries, SetupAndUninstallerLoadNoneOfThem) {
   library.version.versionLs = 0x00090009;
   package.files = {library, {"readme.txt", "installed beside the planted libraries"}};
   std::string installed =
-      lading_test::ReadFileBytes(lading_test::ProgramFolder() + "version_1_2_0_0.dll");
+      lading_test::ReadWholeText(lading_test::ProgramFolder() + "version_1_2_0_0.dll");
   lading_test::WriteText(folder_ + "lib.dll", installed);
   std::string setup = lading_test::WriteSetupProgram(package, folder_, "planted_setup.exe");
   PreferLibrariesOnDisk("planted_setup.exe");
@@ -147,7 +149,7 @@ TEST_F(PlantedLibraries, SetupAndUninstallerLoadNoneOfThem) {
   EXPECT_NE(run.question, "");
   EXPECT_EQ(run.statuses,
             (std::vector<std::string>{"0 uninstall.exe", "501 lib.dll", "25 readme.txt"}));
-  EXPECT_TRUE(lading_test::ReadFileBytes(folder_ + "lib.dll") == installed)
+  EXPECT_TRUE(lading_test::ReadWholeText(folder_ + "lib.dll") == installed)
       << "the installed library was replaced";
   EXPECT_EQ(WithoutWinesOwn(TakeLoaded()), std::vector<std::string>{});
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../unit/file_test_support.h"
+#include "file_test_support.h"
 #include "record_paths.h"
 #include "uninstall_data.h"
 
