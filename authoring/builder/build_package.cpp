@@ -205,6 +205,10 @@ writer::LanguageRecord LanguageRecordFor(const Project& p, const ProjectLanguage
     if (section->size() <= static_cast<size_t>(key.second)) section->resize(key.second + 1);
     (*section)[key.second] = text;
   }
+  for (uint8_t page : {WelcomePage, FinishPage}) {
+    auto& section = r.sections.at(page);
+    if (section && !section->empty()) (*section)[0] = ExteriorTitle(p.look, (*section)[0], p.titlesInCaption);
+  }
   return r;
 }
 

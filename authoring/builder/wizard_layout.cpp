@@ -96,6 +96,13 @@ std::vector<ControlRow> ParagraphRows(const Rect& content) {
   return rows;
 }
 
+std::vector<ControlRow> PageBodyRows(uint8_t, const Rect& content) { return ParagraphRows(content); }
+
+std::string ExteriorTitle(const Look& look, const std::string& title, bool titlesInCaption) {
+  if (look.exteriorTitleSize == 0 || titlesInCaption || title.empty() || title[0] == '<') return title;
+  return "<fontsize=" + std::to_string(look.exteriorTitleSize) + "><b>" + title + "</b></font>";
+}
+
 bool IsExteriorPage(uint8_t pageId) { return pageId == WelcomePage || pageId == FinishPage; }
 
 writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBitmaps& bitmaps) {
@@ -115,7 +122,7 @@ writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBit
     int32_t width = look.frameWidth - look.sidePanelWidth;
     Rect content{look.exteriorIndent, 0, width - look.margin,
                  pageHeight - look.exteriorBannerHeight - kContentBottom};
-    page.pageControls = writer::EncodeRows(ParagraphRows(content));
+    page.pageControls = writer::EncodeRows(PageBodyRows(pageId, content));
   } else {
     page.flags = look.bannerLine ? BannerLine : 0;
     page.backgroundColour = look.pageColour;
@@ -128,7 +135,7 @@ writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBit
     page.bannerControls = writer::EncodeRows(BannerRows(look, bitmaps));
     Rect content{look.margin, kContentTop, look.frameWidth - look.margin,
                  pageHeight - look.bannerHeight - kContentBottom};
-    page.pageControls = writer::EncodeRows(ParagraphRows(content));
+    page.pageControls = writer::EncodeRows(PageBodyRows(pageId, content));
   }
   return page;
 }

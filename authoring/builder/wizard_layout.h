@@ -30,7 +30,16 @@ std::vector<writer::ControlRow> ExteriorTitleRows(const Look& look);
 // The four paragraphs 1000 to 1003 stacked in `content`.
 std::vector<writer::ControlRow> ParagraphRows(const writer::Rect& content);
 
+// The controls of a page's own area below its banner, in `content` (the page less its
+// margins); the same four paragraphs on every page.
+std::vector<writer::ControlRow> PageBodyRows(uint8_t pageId, const writer::Rect& content);
+
 bool IsExteriorPage(uint8_t pageId);
+// The title of a welcome or finish page in the look's larger size: the wizard bolds a title
+// only when it does not start with markup, so the size comes with its own bold. Titles that
+// already carry markup, and every title when titles also go into the window caption (where
+// markup would show as text), stay as they are.
+std::string ExteriorTitle(const Look& look, const std::string& title, bool titlesInCaption);
 writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBitmaps& bitmaps);
 
 // Frame, font, button bar and the layouts of all pages into `settings`.

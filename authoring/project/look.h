@@ -54,6 +54,7 @@ struct Look {
   // `exteriorIndent` right of the side panel.
   int32_t exteriorBannerHeight = 96;
   int32_t exteriorIndent = 12;
+  int32_t exteriorTitleSize = 12;  // points of their title; 0: the wizard font, bold
 
   uint32_t productColour = 0x0097572B;  // #2B5797: the generated pictures' colour
   LookPicture sidePicture;

@@ -269,6 +269,7 @@ void ReadLook(Table& root, Project* p) {
       {"margin", &Look::margin, 0, 200},
       {"exterior_banner_height", &Look::exteriorBannerHeight, 0, 400},
       {"exterior_indent", &Look::exteriorIndent, 0, 200},
+      {"exterior_title_size", &Look::exteriorTitleSize, 0, 36},
   };
   for (const auto& n : numbers) look.*n.field = static_cast<int32_t>(t->Integer(n.key, look.*n.field, n.low, n.high));
   const struct {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "builder/build_package.h"
@@ -18,6 +19,7 @@
 #include "package_test_support.h"
 #include "project/project_file.h"
 #include "reader/wizard_layout_reader.h"
+#include "messages/text_table.h"
 #include "writer/control_rows.h"
 
 namespace lading_test {
@@ -459,6 +461,67 @@ TEST_F(WizardLookTest, RowsMustNameTheTextTheWizardShows) {
       {lading::FormattedTextControl, lading::kBannerTitleId, {0, 0, 10, 10}, 0, NoText()},
   };
   for (const ControlRow& row : wrong) EXPECT_THROW(EncodeRows({row}), std::invalid_argument) << row.id;
+}
+
+// The welcome and finish titles come in the look's larger size; the wizard bolds only titles
+// without markup, so the size carries its own bold.
+TEST_F(WizardLookTest, ExteriorTitlesTakeTheirSize) {
+  struct Case {
+    const char* toml;
+    const char* welcome;
+    const char* finish;
+  };
+  const Case cases[] = {
+      {"", "<fontsize=12><b>Welcome to Look Setup</b></font>", "<fontsize=12><b>Setup Complete</b></font>"},
+      {"[look]\nexterior_title_size = 14\n", "<fontsize=14><b>Welcome to Look Setup</b></font>",
+       "<fontsize=14><b>Setup Complete</b></font>"},
+      {"[look]\nexterior_title_size = 0\n", "Welcome to Look Setup", "Setup Complete"},
+      // In the caption markup would show as text.
+      {"[wizard]\ntitles_in_caption = true\n", "Welcome to Look Setup", "Setup Complete"},
+      {"[[language]]\n[language.texts]\n\"0.0\" = \"<i>Hello</i>\"\n", "<i>Hello</i>",
+       "<fontsize=12><b>Setup Complete</b></font>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toml);
+    BuildAndLoad(std::string(kHead) + c.toml);
+    EXPECT_STREQ(lading::GetText(0, 0), c.welcome);
+    EXPECT_STREQ(lading::GetText(6, 0), c.finish);
+    EXPECT_STREQ(lading::GetText(3, 0), "Destination Folder") << "inner pages keep their titles";
+    lading::FreePackage();
+  }
+}
+
+// inspect reads settings from files it did not make: offsets and counts that point outside
+// the record are reported, never followed.
+TEST_F(WizardLookTest, DamagedLayoutsAreReportedNotFollowed) {
+  using lading::writer::GetU32;
+  using lading::writer::SetU32;
+  Bytes good = EncodeSettings([] {
+    SetupSettings s = Settings();
+    lading::authoring::ApplyLook(lading::authoring::Look(), {}, &s);
+    return s;
+  }());
+  ASSERT_NO_THROW(lading::reader::ReadWizardLayout(good));
+  uint32_t welcome = GetU32(good, lading::kSettingsPageLayoutsAt);
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+  };
+  const Case cases[] = {
+      {"record shorter than its fixed part", [](Bytes& b) { b.resize(lading::kSetupSettingsFixedSize - 1); }},
+      {"button bar count runs past the end", [](Bytes& b) { SetU32(b, lading::kSettingsButtonBarCountAt, 0x08000000); }},
+      {"button bar offset past the end", [](Bytes& b) { SetU32(b, lading::kSettingsButtonBarControlsAt, 0xFFFFFFF0); }},
+      {"page layout past the end", [](Bytes& b) { SetU32(b, lading::kSettingsPageLayoutsAt + 4, 0xFFFFFFFF); }},
+      {"page controls past the end",
+       [welcome](Bytes& b) { SetU32(b, welcome + lading::kPageControlsAt, static_cast<uint32_t>(b.size())); }},
+      {"banner control count too large",
+       [welcome](Bytes& b) { b[welcome + lading::kBannerControlCountAt] = 0xFF; b[welcome + lading::kBannerControlCountAt + 1] = 0xFF; }},
+  };
+  for (const Case& c : cases) {
+    Bytes damaged = good;
+    c.damage(damaged);
+    EXPECT_THROW(lading::reader::ReadWizardLayout(damaged), lading::reader::ReadError) << c.what;
+  }
 }
 
 TEST_F(WizardLookTest, InspectShowsTheLayouts) {
