@@ -32,6 +32,8 @@ constexpr int32_t kExteriorSubtitleGap = 8;
 constexpr int32_t kContentTop = 16;     // below the banner's line
 constexpr int32_t kContentBottom = 11;  // above the button bar
 constexpr int32_t kParagraphGap = 11;
+constexpr int32_t kParagraphShares[kParagraphCount] = {2, 4, 2, 2};
+constexpr int32_t kParagraphShareTotal = 10;
 
 }  // namespace
 
@@ -85,13 +87,17 @@ std::vector<ControlRow> ExteriorTitleRows(const Look& look) {
 }
 
 std::vector<ControlRow> ParagraphRows(const Rect& content) {
-  int32_t height = (content.Height() - (kParagraphCount - 1) * kParagraphGap) / kParagraphCount;
+  // The second paragraph gets twice the room of the others: it holds the longest texts of the
+  // built-in pages (the confirmation's four lines with the folder, the folder page's hint).
+  int32_t room = content.Height() - (kParagraphCount - 1) * kParagraphGap;
   std::vector<ControlRow> rows;
+  int32_t top = content.top;
   for (uint16_t i = 0; i < kParagraphCount; ++i) {
-    int32_t top = content.top + i * (height + kParagraphGap);
+    int32_t height = room * kParagraphShares[i] / kParagraphShareTotal;
     rows.push_back({FormattedTextControl, static_cast<uint16_t>(kFirstParagraphId + i),
                     {content.left, top, content.right, top + height}, kLabelStyle,
                     PageText(kFirstParagraphText + i)});
+    top += height + kParagraphGap;
   }
   return rows;
 }

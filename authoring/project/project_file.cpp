@@ -310,8 +310,9 @@ void ReadLook(Table& root, Project* p) {
         "Back, Next and Cancel do not fit into the frame's width");
   check(look.buttonHeight + line <= look.buttonBarHeight, {"button_height", "button_bar_height"},
         "the buttons are higher than the button bar");
-  // Four paragraphs of at least one line (13 pixels) with their gaps and margins.
-  constexpr int32_t kLeastContent = 4 * 13 + 3 * 11 + 16 + 11;
+  // Four paragraphs with their gaps and margins, the smallest (a fifth of the room) at least
+  // one line (13 pixels) high.
+  constexpr int32_t kLeastContent = 5 * 13 + 3 * 11 + 16 + 11;
   int32_t pageHeight = look.frameHeight - look.buttonBarHeight;
   check(pageHeight - look.bannerHeight >= kLeastContent, {"banner_height", "button_bar_height", "frame_height"},
         "leaves no room for the page below the banner");

@@ -137,19 +137,21 @@ TEST_F(WizardLookTest, DefaultLookIsTheClassicWizard) {
       // before the 55-pixel picture that sits 1 pixel from the right edge.
       {3, Banner, lading::kBannerTitleId, lading::FormattedTextControl, 21, 8, 430, 24},
       {3, Banner, lading::kBannerSubtitleId, lading::FormattedTextControl, 37, 25, 430, 53},
-      // Its paragraphs 21 from both edges, 16 below the banner, 11 apart, 11 above the bar.
-      {3, Body, 1000, lading::FormattedTextControl, 21, 16, 476, 65},
-      {3, Body, 1001, lading::FormattedTextControl, 21, 76, 476, 125},
-      {3, Body, 1002, lading::FormattedTextControl, 21, 136, 476, 185},
-      {3, Body, 1003, lading::FormattedTextControl, 21, 196, 476, 245},
+      // Its paragraphs 21 from both edges, 16 below the banner, 11 apart, 11 above the bar;
+      // the second twice as high as the others.
+      {3, Body, 1000, lading::FormattedTextControl, 21, 16, 476, 55},
+      {3, Body, 1001, lading::FormattedTextControl, 21, 66, 476, 144},
+      {3, Body, 1002, lading::FormattedTextControl, 21, 155, 476, 194},
+      {3, Body, 1003, lading::FormattedTextControl, 21, 205, 476, 244},
       // Welcome page: title at (176, 16) of the frame = (12, 16) right of the 164-pixel side
       // panel; text ends 21 before the right edge.
       {0, Banner, lading::kBannerTitleId, lading::FormattedTextControl, 12, 16, 312, 56},
       {0, Banner, lading::kBannerSubtitleId, lading::FormattedTextControl, 12, 64, 312, 88},
-      {0, Body, 1000, lading::FormattedTextControl, 12, 0, 312, 43},
-      {0, Body, 1003, lading::FormattedTextControl, 12, 162, 312, 205},
+      {0, Body, 1000, lading::FormattedTextControl, 12, 0, 312, 34},
+      {0, Body, 1001, lading::FormattedTextControl, 12, 45, 312, 114},
+      {0, Body, 1003, lading::FormattedTextControl, 12, 170, 312, 204},
       {6, Banner, lading::kBannerTitleId, lading::FormattedTextControl, 12, 16, 312, 56},
-      {5, Body, 1003, lading::FormattedTextControl, 21, 196, 476, 245},
+      {5, Body, 1003, lading::FormattedTextControl, 21, 205, 476, 244},
   };
   for (const Expected& e : table) {
     SCOPED_TRACE("page " + std::to_string(e.page) + " control " + std::to_string(e.id));
