@@ -317,14 +317,15 @@ Bytes PackedDibOfBmp(const Bytes& file) {
   constexpr size_t kFileHeader = 14, kInfoHeader = 40;
   if (file.size() < kFileHeader + kInfoHeader || file[0] != 'B' || file[1] != 'M')
     throw std::invalid_argument("is not a .bmp file");
-  Bytes dib(file.begin() + kFileHeader, file.end());
-  uint32_t headerSize = writer::GetU32(dib, 0);
-  int32_t width = static_cast<int32_t>(writer::GetU32(dib, 4));
-  int32_t height = static_cast<int32_t>(writer::GetU32(dib, 8));
-  uint32_t bits = static_cast<uint32_t>(dib[14] | (dib[15] << 8));
-  uint32_t compression = writer::GetU32(dib, 16);
-  uint32_t used = writer::GetU32(dib, 32);
-  if (headerSize < kInfoHeader || headerSize > dib.size()) throw std::invalid_argument("has an unknown bitmap header");
+  auto field = [&](size_t at) { return writer::GetU32(file, kFileHeader + at); };
+  uint64_t headerSize = field(0);
+  int32_t width = static_cast<int32_t>(field(4));
+  int32_t height = static_cast<int32_t>(field(8));
+  uint32_t bits = field(12) >> 16;
+  uint32_t compression = field(16);
+  uint32_t used = field(32);
+  if (headerSize < kInfoHeader || kFileHeader + headerSize > file.size())
+    throw std::invalid_argument("has an unknown bitmap header");
   if (width <= 0 || height == 0 || width > 4096 || std::abs(height) > 4096)
     throw std::invalid_argument("has an unusable size");
   if (compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
@@ -333,18 +334,19 @@ Bytes PackedDibOfBmp(const Bytes& file) {
   if (bits <= 8 && colours > (1u << bits)) throw std::invalid_argument("has too many colours");
   uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
   uint64_t pixelBytes = stride * static_cast<uint64_t>(std::abs(height));
-  uint64_t coloursEnd = headerSize + colours * 4;
+  uint64_t coloursAt = kFileHeader + headerSize, colourBytes = colours * 4;
   uint64_t pixelsAt = writer::GetU32(file, 10);  // bfOffBits, from the start of the file
-  if (coloursEnd > dib.size() || pixelsAt < kFileHeader + coloursEnd || pixelsAt + pixelBytes > file.size())
+  if (coloursAt + colourBytes > file.size() || pixelsAt < coloursAt + colourBytes ||
+      pixelsAt + pixelBytes > file.size())
     throw std::invalid_argument("is shorter than its colours and pixels");
   // The engine reads a BITMAPINFOHEADER, the colours and the pixels back to back: a larger
   // header (V4, V5) is cut down to that, and a gap before the pixels is left out.
-  Bytes packed(dib.begin(), dib.begin() + kInfoHeader);
+  Bytes packed(kInfoHeader + colourBytes + pixelBytes);
+  std::memcpy(packed.data(), file.data() + kFileHeader, kInfoHeader);
   packed[0] = kInfoHeader;
   packed[1] = packed[2] = packed[3] = 0;
-  packed.insert(packed.end(), dib.begin() + headerSize, dib.begin() + static_cast<size_t>(coloursEnd));
-  packed.insert(packed.end(), file.begin() + static_cast<size_t>(pixelsAt),
-                file.begin() + static_cast<size_t>(pixelsAt + pixelBytes));
+  std::memcpy(packed.data() + kInfoHeader, file.data() + coloursAt, colourBytes);
+  std::memcpy(packed.data() + kInfoHeader + colourBytes, file.data() + pixelsAt, pixelBytes);
   return packed;
 }
 
