@@ -161,8 +161,6 @@ std::vector<Bytes> LookPictures(const Project& p, LookBitmaps* numbers) {
 writer::SetupSettings SettingsFor(const Project& p, const LookBitmaps& bitmaps) {
   writer::SetupSettings s;
   if (p.removeOtherLanguages) s.flags |= RemoveOtherLanguages;
-  s.colour1 = 0x00804000;
-  s.colour2 = 0x00000000;
   ApplyLook(p.look, bitmaps, &s);
   if (p.installedKey) {
     s.installedKeyRoot = InstalledKeyRootHandle(p.installedKey->root);

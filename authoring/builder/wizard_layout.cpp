@@ -160,6 +160,10 @@ std::array<uint8_t, 60> LogFont(const std::string& face, int32_t points) {
 }
 
 void ApplyLook(const Look& look, const LookBitmaps& bitmaps, writer::SetupSettings* s) {
+  if (look.fullScreen) s->flags |= FullScreenMode | (look.fullScreenCaption ? BackgroundCaption : 0);
+  s->colour1 = look.backgroundColour;
+  s->colour2 = look.backgroundGradientColour;
+  if (look.backgroundColour != look.backgroundGradientColour) s->flags |= GradientBackground;
   s->frameWidth = look.frameWidth;
   s->frameHeight = look.frameHeight;
   s->frameFlags = static_cast<uint8_t>((look.buttonBarLine ? ButtonBarSeparator : 0) |

@@ -42,7 +42,8 @@ bool IsExteriorPage(uint8_t pageId);
 std::string ExteriorTitle(const Look& look, const std::string& title, bool titlesInCaption);
 writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBitmaps& bitmaps);
 
-// Frame, font, button bar and the layouts of all pages into `settings`.
+// Window mode or full screen, frame, font, button bar and the layouts of all pages into
+// `settings`.
 void ApplyLook(const Look& look, const LookBitmaps& bitmaps, writer::SetupSettings* settings);
 
 // LOGFONTA of `face` at `points` on a 96-dpi screen.

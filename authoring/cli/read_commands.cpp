@@ -133,6 +133,12 @@ void PrintWizardLayout(const SetupImage& setup) {
               w.frameWidth, w.frameHeight, w.fontFace.c_str(), w.fontHeight < 0 ? -w.fontHeight : w.fontHeight,
               w.fontWeight >= 700 ? " bold" : "", w.frameFlags & ButtonBarSeparator ? "yes" : "no",
               w.frameFlags & KeepControlStyles ? "kept" : "classic");
+  if (w.flags & FullScreenMode)
+    std::printf("  full screen   %s%s, background %s%s\n", w.flags & BackgroundCaption ? "with caption" : "bare",
+                w.flags & BackgroundMaximised ? ", maximised" : "", ColourName(w.backgroundColour).c_str(),
+                w.flags & GradientBackground ? (" to " + ColourName(w.backgroundGradientColour)).c_str() : "");
+  else
+    std::printf("  window mode   framed and centred\n");
   std::printf("  button bar    %d high, colour %s\n", w.buttonBarHeight, ColourName(w.buttonBarColour).c_str());
   PrintControls(w.buttonBar, "    ");
   for (const reader::PageLayoutInfo& p : w.pages) {

@@ -56,6 +56,13 @@ struct Look {
   int32_t exteriorIndent = 12;
   int32_t exteriorTitleSize = 12;  // points of their title; 0: the wizard font, bold
 
+  // Full-screen mode: a background window covers the screen, painted as a vertical gradient
+  // from the first colour to the second (one colour when they are equal).
+  bool fullScreen = false;
+  bool fullScreenCaption = true;  // the background window has a caption and system menu
+  uint32_t backgroundColour = 0x00804000;  // #004080
+  uint32_t backgroundGradientColour = 0x00000000;
+
   uint32_t productColour = 0x0097572B;  // #2B5797: the generated pictures' colour
   LookPicture sidePicture;
   LookPicture bannerPicture;

@@ -284,6 +284,10 @@ void ReadLook(Table& root, Project* p) {
   };
   for (const auto& c : colours) look.*c.field = ReadColour(*t, c.key, look.*c.field, true);
   look.productColour = ReadColour(*t, "product_colour", look.productColour, false);
+  look.backgroundColour = ReadColour(*t, "background_colour", look.backgroundColour, false);
+  look.backgroundGradientColour = ReadColour(*t, "background_gradient_colour", look.backgroundGradientColour, false);
+  look.fullScreen = t->Bool("full_screen", look.fullScreen);
+  look.fullScreenCaption = t->Bool("full_screen_caption", look.fullScreenCaption);
   look.buttonBarLine = t->Bool("button_bar_line", look.buttonBarLine);
   look.bannerLine = t->Bool("banner_line", look.bannerLine);
   look.keepControlStyles = t->Bool("keep_control_styles", look.keepControlStyles);

@@ -42,6 +42,8 @@ WizardLayout ReadWizardLayout(const Bytes& b) {
   if (b.size() < kSetupSettingsFixedSize) throw ReadError("settings: the record is too short");
   WizardLayout w;
   w.flags = U32(b, kSettingsFlagsAt);
+  w.backgroundColour = U32(b, kSettingsColour1At);
+  w.backgroundGradientColour = U32(b, kSettingsColour2At);
   w.frameWidth = static_cast<int32_t>(U32(b, kSettingsFrameWidthAt));
   w.frameHeight = static_cast<int32_t>(U32(b, kSettingsFrameHeightAt));
   w.frameFlags = b[kSettingsFrameFlagsAt];

@@ -30,6 +30,7 @@ struct PageLayoutInfo {
 
 struct WizardLayout {
   uint32_t flags = 0;
+  uint32_t backgroundColour = 0, backgroundGradientColour = 0;
   int32_t frameWidth = 0, frameHeight = 0;
   uint8_t frameFlags = 0;
   std::string fontFace;

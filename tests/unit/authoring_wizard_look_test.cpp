@@ -111,6 +111,7 @@ TEST_F(WizardLookTest, DefaultLookIsTheClassicWizard) {
   WizardLayout w = BuildAndLoad(std::string(kHead) +
                                 "[wizard]\npages = [\"welcome\", \"licence\", \"folder\", \"confirm\", \"progress\", "
                                 "\"finish\"]\n");
+  EXPECT_EQ(w.flags & (lading::FullScreenMode | lading::BackgroundCaption), 0u) << "window mode";
   EXPECT_EQ(w.frameWidth, 497);
   EXPECT_EQ(w.frameHeight, 360);
   EXPECT_EQ(w.buttonBarHeight, 46);
@@ -276,9 +277,15 @@ exterior_colour = "#F0F0F0"
 page_colour = "#ABCDEF"
 margin = 24
 keep_control_styles = true
+full_screen = true
+background_colour = "#336699"
+background_gradient_colour = "#000010"
 side_picture = "none"
 banner_picture = "art/banner.bmp"
 )");
+  EXPECT_EQ(w.flags, lading::FullScreenMode | lading::BackgroundCaption | lading::GradientBackground);
+  EXPECT_EQ(w.backgroundColour, 0x00996633u);
+  EXPECT_EQ(w.backgroundGradientColour, 0x00100000u);
   EXPECT_EQ(w.frameWidth, 600);
   EXPECT_EQ(w.frameHeight, 420);
   EXPECT_EQ(w.fontFace, "Verdana");
@@ -319,6 +326,28 @@ banner_picture = "art/banner.bmp"
   EXPECT_EQ(packed[40 + 16], 0);               // and the pixels follow the colours
   EXPECT_EQ(packed[40 + 16 + 1], 1);
   EXPECT_EQ(lading::gState.pageBitmapsSize, 8u + 40 + 16 + stride * 30);
+}
+
+TEST_F(WizardLookTest, FullScreenModesLandInTheFlags) {
+  struct Case {
+    const char* look;
+    uint32_t flags;
+  };
+  const uint32_t background = lading::FullScreenMode | lading::BackgroundCaption | lading::GradientBackground |
+                              lading::BackgroundMaximised;
+  const Case cases[] = {
+      {"", lading::GradientBackground},
+      {"full_screen = true\n", lading::FullScreenMode | lading::BackgroundCaption | lading::GradientBackground},
+      {"full_screen = true\nfull_screen_caption = false\n", lading::FullScreenMode | lading::GradientBackground},
+      {"full_screen = true\nbackground_gradient_colour = \"#004080\"\n",
+       lading::FullScreenMode | lading::BackgroundCaption},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.look);
+    WizardLayout w = BuildAndLoad(std::string(kHead) + "[look]\n" + c.look);
+    EXPECT_EQ(w.flags & background, c.flags);
+    lading::FreePackage();
+  }
 }
 
 TEST_F(WizardLookTest, BadValuesNameFileLineAndKey) {
