@@ -13,6 +13,7 @@
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
 #include "reader/wizard_layout_reader.h"
+#include "writer/control_rows.h"
 
 namespace lading::cli {
 namespace {
@@ -115,15 +116,25 @@ std::string ColourName(uint32_t colour) {
   return text;
 }
 
-void PrintControls(const std::vector<reader::ControlInfo>& controls, const char* indent) {
+// "text 8.1" for a control that the wizard fills with a text by its id; `page` numbers the
+// section of the page's own texts.
+std::string ShownText(uint16_t id, int page) {
+  writer::TextRef text = writer::FixedText(id);
+  if (text.section == writer::TextRef::kNone) return "";
+  int section = text.section == writer::TextRef::kPageSection ? page : text.section;
+  return "  text " + std::to_string(section) + "." + std::to_string(text.index);
+}
+
+void PrintControls(const std::vector<reader::ControlInfo>& controls, const char* indent, int page) {
   for (const reader::ControlInfo& c : controls) {
     std::string place = c.right == kFillsPage
                             ? "(" + std::to_string(c.left) + "," + std::to_string(c.top) + ") fills the page"
                             : "(" + std::to_string(c.left) + "," + std::to_string(c.top) + ")-(" +
                                   std::to_string(c.right) + "," + std::to_string(c.bottom) + ") " +
                                   std::to_string(c.right - c.left) + " x " + std::to_string(c.bottom - c.top);
-    std::printf("%s%-15s %5u  %-32s style 0x%08X%s\n", indent, reader::ControlKindName(c.kind).c_str(), c.id,
-                place.c_str(), c.style, c.options & kInteractiveTextOption ? " interactive" : "");
+    std::printf("%s%-15s %5u  %-32s style 0x%08X%s%s\n", indent, reader::ControlKindName(c.kind).c_str(), c.id,
+                place.c_str(), c.style, c.options & kInteractiveTextOption ? " interactive" : "",
+                ShownText(c.id, page).c_str());
   }
 }
 
@@ -140,7 +151,7 @@ void PrintWizardLayout(const SetupImage& setup) {
   else
     std::printf("  window mode   framed and centred\n");
   std::printf("  button bar    %d high, colour %s\n", w.buttonBarHeight, ColourName(w.buttonBarColour).c_str());
-  PrintControls(w.buttonBar, "    ");
+  PrintControls(w.buttonBar, "    ", -1);
   for (const reader::PageLayoutInfo& p : w.pages) {
     std::printf("  page %-8s colour %s, text %s, edit %s, flags 0x%04X\n",
                 authoring::PageName(static_cast<uint8_t>(p.pageId)).c_str(), ColourName(p.backgroundColour).c_str(),
@@ -151,10 +162,10 @@ void PrintWizardLayout(const SetupImage& setup) {
     if (p.bannerHeight) {
       std::printf("    banner      %d high, colour %s, text %s, bitmap %u\n", p.bannerHeight,
                   ColourName(p.bannerColour).c_str(), ColourName(p.bannerTextColour).c_str(), p.bannerBitmap);
-      PrintControls(p.bannerControls, "      ");
+      PrintControls(p.bannerControls, "      ", p.pageId);
     }
     std::printf("    page        at (%d,%d)\n", p.sidePanelWidth, p.bannerHeight);
-    PrintControls(p.pageControls, "      ");
+    PrintControls(p.pageControls, "      ", p.pageId);
   }
   std::vector<reader::BitmapInfo> bitmaps = reader::ReadPageBitmaps(setup.pageBitmaps);
   for (size_t i = 0; i < bitmaps.size(); ++i)

@@ -565,7 +565,8 @@ TEST_F(WizardLookTest, InspectShowsTheLayouts) {
   std::string listing = testing::internal::GetCapturedStdout();
   for (const char* line : {"frame         497 x 360, font Tahoma 11 px",
                            "push button      1045  (234,12)-(309,35) 75 x 23",
-                           "formatted text   1046  (21,8)-(430,24) 409 x 16",
+                           "formatted text   1046  (21,8)-(430,24) 409 x 16         style 0x50000804  text 3.0",
+                           "style 0x50010001  text 8.1",
                            "side panel  164 wide, colour system, bitmap 1",
                            "bitmap 1      164 x 314, 24 bits per pixel"})
     EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
