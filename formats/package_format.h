@@ -339,4 +339,70 @@ constexpr u32 OptionalBlocksSize(u32 flags) {
          ((flags & HasFileTimes) ? kFileTimesSize : 0);
 }
 
+// ---- Wizard layouts: control kinds, fixed control ids, PageLayout flags ---------------------
+// What the numbers in PageLayout and ControlLayout records mean, shared by the layouts that
+// lading writes and the wizard that creates windows from them.
+
+enum ControlKind : u16 {
+  StaticTextControl = 1,     // "STATIC"
+  EditControl = 2,           // "EDIT"
+  PushButtonControl = 3,     // "BUTTON"; the style says which kind of button
+  CheckBoxControl = 4,       // "BUTTON"
+  RadioButtonControl = 5,    // "BUTTON"
+  GroupBoxControl = 6,       // "BUTTON"
+  ProgressBarControl = 12,   // "msctls_progress32"
+  FormattedTextControl = 15  // "RichEdit20A", else "RICHEDIT"; any other kind is skipped
+};
+
+// ControlLayout options: a formatted-text control that is an interactive text box (edit
+// background, selection allowed) rather than a label.
+constexpr u32 kInteractiveTextOption = 0x1;
+
+// A right edge of 0xFFFF makes the control fill the page: width = frame width - 16, height =
+// frame height - button bar height - 10, from its stored left and top.
+constexpr i32 kFillsPage = 0xFFFF;
+constexpr i32 kFillWidthMargin = 16;
+constexpr i32 kFillHeightMargin = 10;
+
+// Control ids with a fixed meaning: the button bar, the banner, the page's paragraphs.
+constexpr u16 kNextButtonId = 1;
+constexpr u16 kCancelButtonId = 2;
+constexpr u16 kBackButtonId = 1045;
+constexpr u16 kBannerTitleId = 1046;     // text page.0, bold unless it starts with "<"
+constexpr u16 kBannerSubtitleId = 1047;  // text page.1
+constexpr u16 kFirstParagraphId = 1000;  // 1000 to 1003 show texts page.2 to page.5
+constexpr u16 kParagraphCount = 4;
+constexpr u16 kFirstParagraphText = 2;
+
+// Page ids: the index of a page's PageLayout and its text section.
+enum PageId : u8 {
+  WelcomePage = 0,
+  InformationPage = 1,
+  LicencePage = 2,
+  FolderPage = 3,
+  ConfirmationPage = 4,
+  ProgressPage = 5,
+  FinishPage = 6,
+  LanguagePage = 10
+};
+
+// Text section 8: the button bar's captions.
+constexpr u32 kButtonTextSection = 8;
+constexpr u32 kBackButtonText = 0;
+constexpr u32 kNextButtonText = 1;
+constexpr u32 kCancelButtonText = 2;
+
+enum PageLayoutFlag : u32 {
+  SidePanelLine = 0x10,          // line along the right edge of the side panel
+  SideBitmapCentred = 0x20,
+  SideBitmapSunken = 0x40,       // sunken frame round the side bitmap
+  BannerLine = 0x100,            // line along the bottom of the banner
+  BannerBitmapCentred = 0x200,   // centred vertically
+  BannerBitmapSunken = 0x400,
+  BannerBitmapRight = 0x800
+};
+
+// A colour field of 0xFFFFFFFF takes the system colour that the field names.
+constexpr u32 kSystemColour = 0xFFFFFFFF;
+
 }  // namespace lading

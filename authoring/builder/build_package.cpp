@@ -3,6 +3,7 @@
 #include "builder/destination_check.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cstring>
 #include <cstdio>
@@ -13,7 +14,9 @@
 #include <thread>
 #include <tuple>
 
+#include "builder/page_pictures.h"
 #include "builder/version_resource.h"
+#include "builder/wizard_layout.h"
 #include "formats/package_format.h"
 #include "platform/file_time.h"
 #include "platform/platform.h"
@@ -115,22 +118,50 @@ void PackAll(std::vector<PackedFile>& files, const BuildProgress& progress) {
 
 uint32_t InstalledKeyRootHandle(uint32_t rootIndex) { return 0x80000000u + rootIndex; }
 
-writer::SetupSettings SettingsFor(const Project& p) {
+// The panel pictures as page bitmaps (the side picture first, then the banner picture),
+// and their numbers for the page layouts.
+std::vector<Bytes> LookPictures(const Project& p, LookBitmaps* numbers) {
+  const Look& look = p.look;
+  std::vector<Bytes> pictures;
+  char initial = ProductInitial(p.productName);
+  auto fromFile = [&](const LookPicture& picture, const char* key) {
+    try {
+      return PackedDibOfBmp(ReadWholeFile(picture.path, picture.line));
+    } catch (const std::invalid_argument& e) {
+      throw BuildError(std::string("look.") + key + ": " + picture.path + " " + e.what(), picture.line);
+    }
+  };
+  auto dibSize = [](const Bytes& dib) {
+    return std::make_pair(static_cast<int32_t>(writer::GetU32(dib, 4)),
+                          std::abs(static_cast<int32_t>(writer::GetU32(dib, 8))));
+  };
+  int32_t sideHeight = look.frameHeight - look.buttonBarHeight;
+  if (look.sidePanelWidth > 0 && look.sidePicture.source != LookPicture::Source::None) {
+    pictures.push_back(look.sidePicture.source == LookPicture::Source::File
+                           ? fromFile(look.sidePicture, "side_picture")
+                           : SidePicture(look.sidePanelWidth, sideHeight, look.productColour, initial));
+    numbers->side = static_cast<uint32_t>(pictures.size());
+  }
+  constexpr int32_t kBannerPictureSize = 55;
+  bool generatedBanner = look.bannerPicture.source == LookPicture::Source::Generated &&
+                         look.bannerHeight >= kBannerPictureSize;
+  if (look.bannerHeight > 0 && (generatedBanner || look.bannerPicture.source == LookPicture::Source::File)) {
+    pictures.push_back(generatedBanner
+                           ? BannerPicture(kBannerPictureSize, look.productColour, look.bannerColour, initial)
+                           : fromFile(look.bannerPicture, "banner_picture"));
+    numbers->banner = static_cast<uint32_t>(pictures.size());
+    std::tie(numbers->bannerWidth, numbers->bannerHeight) = dibSize(pictures.back());
+    if (numbers->bannerWidth > look.frameWidth / 2)
+      throw BuildError("look.banner_picture: " + look.bannerPicture.path + " is wider than half the frame",
+                       look.bannerPicture.line);
+  }
+  return pictures;
+}
+
+writer::SetupSettings SettingsFor(const Project& p, const LookBitmaps& bitmaps) {
   writer::SetupSettings s;
   if (p.removeOtherLanguages) s.flags |= RemoveOtherLanguages;
-  s.colour1 = 0x00804000;
-  s.colour2 = 0x00000000;
-  s.frameWidth = 503;
-  s.frameHeight = 360;
-  s.frameFlags = ButtonBarSeparator;
-  // LOGFONTA of 8-point "MS Sans Serif", the dialog font of every Windows version it supports.
-  int32_t height = -11;
-  std::memcpy(&s.wizardFont[0], &height, 4);
-  int32_t weight = 400;
-  std::memcpy(&s.wizardFont[16], &weight, 4);
-  const char face[] = "MS Sans Serif";
-  std::memcpy(&s.wizardFont[28], face, sizeof face);
-  s.buttonBarHeight = 46;
+  ApplyLook(p.look, bitmaps, &s);
   if (p.installedKey) {
     s.installedKeyRoot = InstalledKeyRootHandle(p.installedKey->root);
     s.installedKey = p.installedKey->key;
@@ -171,6 +202,10 @@ writer::LanguageRecord LanguageRecordFor(const Project& p, const ProjectLanguage
     if (!section) section = writer::TextSection();
     if (section->size() <= static_cast<size_t>(key.second)) section->resize(key.second + 1);
     (*section)[key.second] = text;
+  }
+  for (uint8_t page : {WelcomePage, FinishPage}) {
+    auto& section = r.sections.at(page);
+    if (section && !section->empty()) (*section)[0] = ExteriorTitle(p.look, (*section)[0], p.titlesInCaption);
   }
   return r;
 }
@@ -318,9 +353,14 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
     totals.storedBytes += pf.packedSize;
   }
 
+  LookBitmaps bitmaps;
+  std::vector<Bytes> pictures = LookPictures(p, &bitmaps);
   std::vector<Bytes> records;
   records.push_back(writer::EncodeCompressedChunk(
-      SettingsChunk, writer::EncodeSettings(SettingsFor(settingsProject)), writer::Method::Zlib));
+      SettingsChunk, writer::EncodeSettings(SettingsFor(settingsProject, bitmaps)), writer::Method::Zlib));
+  if (!pictures.empty())
+    records.push_back(writer::EncodeCompressedChunk(PageBitmapsChunk, writer::EncodePageBitmaps(pictures),
+                                                    writer::Method::Zlib));
   if (p.includeUninstaller)
     records.push_back(writer::EncodeCompressedChunk(UninstallerChunk, inputs.uninstallerImage,
                                                     writer::Method::Zlib));

@@ -12,6 +12,8 @@
 #include "project/names.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
+#include "reader/wizard_layout_reader.h"
+#include "writer/control_rows.h"
 
 namespace lading::cli {
 namespace {
@@ -107,6 +109,70 @@ void PrintLanguage(const SetupImage& setup, size_t n, const ReadOptions& options
     }
 }
 
+std::string ColourName(uint32_t colour) {
+  if (colour == kSystemColour) return "system";
+  char text[16];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  return text;
+}
+
+// "text 8.1" for a control that the wizard fills with a text by its id; `page` numbers the
+// section of the page's own texts.
+std::string ShownText(uint16_t id, int page) {
+  writer::TextRef text = writer::FixedText(id);
+  if (text.section == writer::TextRef::kNone) return "";
+  int section = text.section == writer::TextRef::kPageSection ? page : text.section;
+  return "  text " + std::to_string(section) + "." + std::to_string(text.index);
+}
+
+void PrintControls(const std::vector<reader::ControlInfo>& controls, const char* indent, int page) {
+  for (const reader::ControlInfo& c : controls) {
+    std::string place = c.right == kFillsPage
+                            ? "(" + std::to_string(c.left) + "," + std::to_string(c.top) + ") fills the page"
+                            : "(" + std::to_string(c.left) + "," + std::to_string(c.top) + ")-(" +
+                                  std::to_string(c.right) + "," + std::to_string(c.bottom) + ") " +
+                                  std::to_string(c.right - c.left) + " x " + std::to_string(c.bottom - c.top);
+    std::printf("%s%-15s %5u  %-32s style 0x%08X%s%s\n", indent, reader::ControlKindName(c.kind).c_str(), c.id,
+                place.c_str(), c.style, c.options & kInteractiveTextOption ? " interactive" : "",
+                ShownText(c.id, page).c_str());
+  }
+}
+
+void PrintWizardLayout(const SetupImage& setup) {
+  reader::WizardLayout w = reader::ReadWizardLayout(setup.settings);
+  std::printf("\nwizard\n  frame         %d x %d, font %s %d px%s, button bar line %s, control styles %s\n",
+              w.frameWidth, w.frameHeight, w.fontFace.c_str(), w.fontHeight < 0 ? -w.fontHeight : w.fontHeight,
+              w.fontWeight >= 700 ? " bold" : "", w.frameFlags & ButtonBarSeparator ? "yes" : "no",
+              w.frameFlags & KeepControlStyles ? "kept" : "classic");
+  if (w.flags & FullScreenMode)
+    std::printf("  full screen   %s%s, background %s%s\n", w.flags & BackgroundCaption ? "with caption" : "bare",
+                w.flags & BackgroundMaximised ? ", maximised" : "", ColourName(w.backgroundColour).c_str(),
+                w.flags & GradientBackground ? (" to " + ColourName(w.backgroundGradientColour)).c_str() : "");
+  else
+    std::printf("  window mode   framed and centred\n");
+  std::printf("  button bar    %d high, colour %s\n", w.buttonBarHeight, ColourName(w.buttonBarColour).c_str());
+  PrintControls(w.buttonBar, "    ", -1);
+  for (const reader::PageLayoutInfo& p : w.pages) {
+    std::printf("  page %-8s colour %s, text %s, edit %s, flags 0x%04X\n",
+                authoring::PageName(static_cast<uint8_t>(p.pageId)).c_str(), ColourName(p.backgroundColour).c_str(),
+                ColourName(p.textColour).c_str(), ColourName(p.editColour).c_str(), p.flags);
+    if (p.sidePanelWidth)
+      std::printf("    side panel  %d wide, colour %s, bitmap %u\n", p.sidePanelWidth,
+                  ColourName(p.sidePanelColour).c_str(), p.sideBitmap);
+    if (p.bannerHeight) {
+      std::printf("    banner      %d high, colour %s, text %s, bitmap %u\n", p.bannerHeight,
+                  ColourName(p.bannerColour).c_str(), ColourName(p.bannerTextColour).c_str(), p.bannerBitmap);
+      PrintControls(p.bannerControls, "      ", p.pageId);
+    }
+    std::printf("    page        at (%d,%d)\n", p.sidePanelWidth, p.bannerHeight);
+    PrintControls(p.pageControls, "      ", p.pageId);
+  }
+  std::vector<reader::BitmapInfo> bitmaps = reader::ReadPageBitmaps(setup.pageBitmaps);
+  for (size_t i = 0; i < bitmaps.size(); ++i)
+    std::printf("  bitmap %zu      %d x %d, %u bits per pixel\n", i + 1, bitmaps[i].width,
+                bitmaps[i].height < 0 ? -bitmaps[i].height : bitmaps[i].height, bitmaps[i].bits);
+}
+
 // Unpacks one file to `target` as its data comes; a file that turns out damaged is removed
 // again, so that what extract leaves behind is always whole.
 void ExtractFile(const SetupImage& setup, reader::PayloadReader& payload, const FileInfo& f,
@@ -154,6 +220,7 @@ int RunInspect(const ReadOptions& options) {
     if (setup.singlePage)
       std::printf("\nsingle page: %s, language %u\n", authoring::PageName(static_cast<uint8_t>(setup.singlePage->first)).c_str(),
                   setup.singlePage->second);
+    PrintWizardLayout(setup);
     for (size_t n = 0; n < setup.languages.size(); ++n) PrintLanguage(setup, n, options);
   } catch (const ReadError& e) {
     return Fail(e.what());

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "project/look.h"
+
 namespace lading::authoring {
 
 enum class Compression { Zlib, Bzip2, Smallest };
@@ -80,6 +82,7 @@ struct Project {
   std::vector<std::pair<uint32_t, std::string>> removeKeysOnUninstall;
   Compression compression = Compression::Zlib;
   uint64_t dataFileSize = 0;   // 0: the whole payload in setup.exe
+  Look look;
   std::vector<ProjectLanguage> languages;
   std::vector<ProjectFile> files;
 };

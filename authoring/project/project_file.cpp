@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <set>
 
@@ -209,6 +210,125 @@ void ReadWizard(Table& root, Project* p) {
     p->singlePage = std::make_pair(id, language);
   }
   t->RejectUnknownKeys();
+}
+
+// "system" or "#RRGGBB", as a COLORREF (0x00BBGGRR).
+uint32_t ReadColour(Table& t, const std::string& key, uint32_t fallback, bool systemAllowed) {
+  const toml::node* n = t.Node(key);
+  if (!n) return fallback;
+  const char* expected = systemAllowed ? "must be \"system\" or a colour \"#RRGGBB\"" : "must be a colour \"#RRGGBB\"";
+  if (!n->is_string()) Fail(n, t.KeyPath(key), expected);
+  std::string text = n->as_string()->get();
+  if (text == "system" && systemAllowed) return kSystemColour;
+  if (text.size() != 7 || text[0] != '#' ||
+      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    Fail(n, t.KeyPath(key), expected);
+  uint32_t rgb = static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+LookPicture ReadPicture(Table& t, const std::string& key, const std::string& folder) {
+  LookPicture picture;
+  const toml::node* n = t.Node(key);
+  if (!n) return picture;
+  picture.line = LineOf(n);
+  std::string text = t.String(key);
+  if (text == "generated") return picture;
+  if (text == "none") {
+    picture.source = LookPicture::Source::None;
+    return picture;
+  }
+  if (text.empty()) Fail(n, t.KeyPath(key), "must be \"generated\", \"none\" or a .bmp file");
+  fs::path given = fs::u8path(text);
+  picture.source = LookPicture::Source::File;
+  picture.path = (given.is_absolute() ? given : fs::u8path(folder) / given).u8string();
+  return picture;
+}
+
+// [look]: every number and colour of the wizard's default look.
+void ReadLook(Table& root, Project* p) {
+  auto t = root.SubTable("look");
+  if (!t) return;
+  Look& look = p->look;
+  const struct {
+    const char* key;
+    int32_t Look::*field;
+    int32_t low, high;
+  } numbers[] = {
+      {"frame_width", &Look::frameWidth, 320, 1600},
+      {"frame_height", &Look::frameHeight, 240, 1200},
+      {"font_size", &Look::fontSize, 6, 36},
+      {"button_bar_height", &Look::buttonBarHeight, 16, 200},
+      {"button_width", &Look::buttonWidth, 30, 200},
+      {"button_height", &Look::buttonHeight, 14, 60},
+      {"button_gap", &Look::buttonGap, 0, 100},
+      {"cancel_gap", &Look::cancelGap, 0, 100},
+      {"button_margin", &Look::buttonMargin, 0, 100},
+      {"banner_height", &Look::bannerHeight, 0, 300},
+      {"side_panel_width", &Look::sidePanelWidth, 0, 600},
+      {"margin", &Look::margin, 0, 200},
+      {"exterior_banner_height", &Look::exteriorBannerHeight, 0, 400},
+      {"exterior_indent", &Look::exteriorIndent, 0, 200},
+      {"exterior_title_size", &Look::exteriorTitleSize, 0, 36},
+  };
+  for (const auto& n : numbers) look.*n.field = static_cast<int32_t>(t->Integer(n.key, look.*n.field, n.low, n.high));
+  const struct {
+    const char* key;
+    uint32_t Look::*field;
+  } colours[] = {
+      {"button_bar_colour", &Look::buttonBarColour},   {"banner_colour", &Look::bannerColour},
+      {"banner_text_colour", &Look::bannerTextColour}, {"side_panel_colour", &Look::sidePanelColour},
+      {"exterior_colour", &Look::exteriorColour},      {"exterior_text_colour", &Look::exteriorTextColour},
+      {"page_colour", &Look::pageColour},              {"page_text_colour", &Look::pageTextColour},
+      {"edit_colour", &Look::editColour},
+  };
+  for (const auto& c : colours) look.*c.field = ReadColour(*t, c.key, look.*c.field, true);
+  look.productColour = ReadColour(*t, "product_colour", look.productColour, false);
+  look.backgroundColour = ReadColour(*t, "background_colour", look.backgroundColour, false);
+  look.backgroundGradientColour = ReadColour(*t, "background_gradient_colour", look.backgroundGradientColour, false);
+  look.fullScreen = t->Bool("full_screen", look.fullScreen);
+  look.fullScreenCaption = t->Bool("full_screen_caption", look.fullScreenCaption);
+  look.buttonBarLine = t->Bool("button_bar_line", look.buttonBarLine);
+  look.bannerLine = t->Bool("banner_line", look.bannerLine);
+  look.keepControlStyles = t->Bool("keep_control_styles", look.keepControlStyles);
+  if (t->Has("font")) {
+    look.fontName = t->String("font");
+    bool printable = std::all_of(look.fontName.begin(), look.fontName.end(), [](char c) { return c >= 32 && c < 127; });
+    if (look.fontName.empty() || look.fontName.size() > 31 || !printable)
+      Fail(t->Node("font"), t->KeyPath("font"), "must be a font name of 1 to 31 ASCII characters");
+  }
+  look.sidePicture = ReadPicture(*t, "side_picture", p->folder);
+  look.bannerPicture = ReadPicture(*t, "banner_picture", p->folder);
+  t->RejectUnknownKeys();
+
+  // What the numbers must leave room for, named at the first of the keys that the file sets.
+  auto check = [&](bool fits, std::initializer_list<const char*> keys, const std::string& message) {
+    if (fits) return;
+    for (const char* key : keys)
+      if (const toml::node* n = t->Node(key)) Fail(n, t->KeyPath(key), message);
+    Fail(&t->raw(), t->KeyPath(*keys.begin()), message);
+  };
+  int32_t line = look.buttonBarLine ? 2 : 0;
+  check(look.buttonMargin + 3 * look.buttonWidth + look.buttonGap + look.cancelGap <= look.frameWidth,
+        {"button_width", "button_gap", "cancel_gap", "button_margin", "frame_width"},
+        "Back, Next and Cancel do not fit into the frame's width");
+  check(look.buttonHeight + line <= look.buttonBarHeight, {"button_height", "button_bar_height"},
+        "the buttons are higher than the button bar");
+  // Four paragraphs with their gaps and margins, the smallest (a fifth of the room) at least
+  // one line (13 pixels) high.
+  constexpr int32_t kLeastContent = 5 * 13 + 3 * 11 + 16 + 11;
+  int32_t pageHeight = look.frameHeight - look.buttonBarHeight;
+  check(pageHeight - look.bannerHeight >= kLeastContent, {"banner_height", "button_bar_height", "frame_height"},
+        "leaves no room for the page below the banner");
+  check(pageHeight - look.exteriorBannerHeight >= kLeastContent,
+        {"exterior_banner_height", "button_bar_height", "frame_height"},
+        "leaves no room for the welcome and finish pages below their title");
+  constexpr int32_t kLeastWidth = 100;
+  check(look.frameWidth - 2 * look.margin >= kLeastWidth, {"margin", "frame_width"},
+        "leaves no room for the page between the margins");
+  check(look.frameWidth - look.sidePanelWidth - look.exteriorIndent - look.margin >= kLeastWidth,
+        {"side_panel_width", "exterior_indent", "margin", "frame_width"},
+        "leaves no room for the welcome and finish pages beside the side panel");
 }
 
 void ReadUninstall(Table& root, Project* p) {
@@ -431,6 +551,7 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path) 
     ReadProduct(root, &project);
     ReadInstall(root, &project);
     ReadWizard(root, &project);
+    ReadLook(root, &project);
     ReadUninstall(root, &project);
     ReadOutput(root, &project);
     ReadLanguages(root, &project);

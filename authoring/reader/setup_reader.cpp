@@ -194,6 +194,7 @@ SetupImage ReadSetup(const std::string& path) {
     }
     switch (info.id) {
       case SettingsChunk: setup.settings = plain; break;
+      case PageBitmapsChunk: setup.pageBitmaps = plain; break;
       case UninstallerChunk: setup.uninstaller = plain; break;
       case LanguageChunk: setup.languages.back().record = plain; break;
       case FileTableChunk:

@@ -53,6 +53,7 @@ struct SetupImage {
   uint32_t packageAt = 0;       // file offset of the magic = size of the engine image
   std::vector<RecordInfo> records;
   Bytes settings;
+  Bytes pageBitmaps;
   Bytes uninstaller;
   std::vector<LanguageInfo> languages;
   std::optional<std::pair<uint16_t, uint16_t>> singlePage;

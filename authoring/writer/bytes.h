@@ -30,6 +30,13 @@ inline void SetU32(Bytes& out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// The u32 at `at` (which must exist).
+inline uint32_t GetU32(const Bytes& in, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | in.at(at + i);
+  return v;
+}
+
 // Size of a serialised part as the u32 the format stores; throws when it does not fit.
 uint32_t SizeField(size_t size);
 

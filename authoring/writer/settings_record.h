@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/package_format.h"
 #include "writer/bytes.h"
 
 namespace lading::writer {
 
-constexpr uint32_t kSystemColour = 0xFFFFFFFF;
+using lading::kSystemColour;
 
 struct ControlLayout {
   uint16_t kind = 0;
