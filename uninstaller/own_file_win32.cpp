@@ -72,4 +72,19 @@ bool IsOwnFile(const UninstallRun& run, const char* path) {
   return n > 0 && n < kPathCapacity && lstrcmpiA(shortPath, run.ownShortPath) == 0;
 }
 
+bool IsInOwnFolder(const UninstallRun& run, const char* path) {
+  char folder[kPathCapacity];
+  if (!FullPathOf(path, folder)) return false;
+  char* last = const_cast<char*>(FindLast(folder, '\\'));
+  if (!last) return false;
+  last[1] = 0;
+  if (lstrcmpiA(folder, run.ownFolder) == 0) return true;
+  char shortFolder[kPathCapacity];
+  char ownShortFolder[kPathCapacity];
+  DWORD n = GetShortPathNameA(folder, shortFolder, kPathCapacity);
+  DWORD m = GetShortPathNameA(run.ownFolder, ownShortFolder, kPathCapacity);
+  return n > 0 && n < kPathCapacity && m > 0 && m < kPathCapacity &&
+         lstrcmpiA(shortFolder, ownShortFolder) == 0;
+}
+
 }  // namespace lading

@@ -93,7 +93,8 @@ UninstallEntryOwner OwnerOfEntryAt(const UninstallRun& run, const char* path) {
     file[length - 1] = 0;
     ++file;
   }
-  return IsOwnFile(run, file) ? UninstallEntryOwner::ThisFile : UninstallEntryOwner::OtherFile;
+  if (IsOwnFile(run, file)) return UninstallEntryOwner::ThisFile;
+  return IsInOwnFolder(run, file) ? UninstallEntryOwner::ThisFolder : UninstallEntryOwner::OtherFile;
 }
 
 // The key path of the Uninstall entry that section 0x123A names; false when it does not fit.

@@ -2,7 +2,8 @@
 // of the uninstaller's own file, wherever that file now lies: a copy started from a downloads
 // folder would delete the same-named files there. The product's Uninstall entry names the file
 // that the setup wrote, so relative records are honoured when one of the log's Uninstall
-// entries names this file. An entry naming another file means that this is a copy.
+// entries names a file in this uninstaller's folder (a copy beside it resolves them to the same
+// files). An entry naming a file elsewhere means that this is a copy.
 #include <windows.h>
 
 #include "uninstall_run.h"
@@ -20,7 +21,8 @@ struct PlaceSearch {
 void NoteEntryOwner(void* context, const SectionView& section) {
   PlaceSearch* search = static_cast<PlaceSearch*>(context);
   UninstallEntryOwner owner = OwnerOfUninstallEntry(*search->run, section);
-  if (owner == UninstallEntryOwner::ThisFile) search->thisFile = true;
+  if (owner == UninstallEntryOwner::ThisFile || owner == UninstallEntryOwner::ThisFolder)
+    search->thisFile = true;
   if (owner == UninstallEntryOwner::OtherFile) search->otherFile = true;
 }
 

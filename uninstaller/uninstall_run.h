@@ -28,6 +28,9 @@ struct UninstallRun {
 bool LoadOwnFile(UninstallRun* run);
 // True when `path` names this uninstaller's own file.
 bool IsOwnFile(const UninstallRun& run, const char* path);
+// True when `path` names a file in the uninstaller's own folder: relative records resolve to
+// the same files from there, whatever the file's name.
+bool IsInOwnFolder(const UninstallRun& run, const char* path);
 // GetFullPathNameA into a 260-byte buffer: "." and ".." resolved, so that folders can be
 // compared as text. False when the path does not fit.
 bool FullPathOf(const char* path, char* out);
@@ -63,6 +66,7 @@ enum class UninstallEntryOwner : u8 {
   NoCommand = 1,  // the key has no "UninstallString"
   ThisFile = 2,   // "UninstallString" names this uninstaller
   OtherFile = 3,  // it names another file, or cannot be read
+  ThisFolder = 4, // it names another file in this uninstaller's folder (a copy run beside it)
 };
 UninstallEntryOwner OwnerOfUninstallEntry(const UninstallRun& run, const SectionView& section);
 

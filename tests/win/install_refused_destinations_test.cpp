@@ -76,14 +76,14 @@ TEST_F(RefusedDestinations, APathTheUninstallLogCannotHoldIsRefused) {
   }
 }
 
-// GetFileAttributes fails with ERROR_INVALID_NAME for a name with "?" in it: that says nothing
-// about a file being there, so the entry fails instead of being counted as kept.
-TEST_F(RefusedDestinations, AnOnlyIfAbsentLookUpThatFailsForAnotherReasonFails) {
+// A name that Windows refuses ("?" is a wildcard) is refused before any look-up: the
+// uninstaller could never remove it, and a look-up of it says nothing about a file being there.
+// What each look-up error means is shown natively (DestinationPresence).
+TEST_F(RefusedDestinations, ANameWindowsRefusesIsRefusedBeforeAnyLookUp) {
   PackageFile kept{"odd?.ini", "defaults"};
   kept.flags = lading::OnlyIfAbsent;
   Install(kept);
-  EXPECT_EQ(gState.outcomeCode, 1000);
-  EXPECT_EQ(gState.systemErrorCode, static_cast<lading::u32>(ERROR_INVALID_NAME));
+  EXPECT_EQ(gState.outcomeCode, 17);
   EXPECT_EQ(std::string(gState.currentFilePath), target_ + "odd?.ini");
 }
 

@@ -123,6 +123,11 @@ TEST_F(PlantedLibraries, SetupAndUninstallerLoadNoneOfThem) {
   lading_test::TestPackage package;
   package.product = "Lading Planted " + std::to_string(GetCurrentProcessId());
   package.folder = folder_.substr(0, folder_.size() - 1);
+  // Registered for removal: the uninstaller honours its folder's records only when the
+  // product's Uninstall entry names a file in that folder.
+  package.languageFlags = lading::RegisterForRemoval;
+  const std::string uninstallKey =
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + package.product;
   lading_test::PackageFile library{"lib.dll", "the package's library"};
   library.flags = lading::CheckVersion;
   library.version.versionMs = 0x00010001;  // 1.1.9.9, older than the installed 1.2.0.0
@@ -157,6 +162,8 @@ TEST_F(PlantedLibraries, SetupAndUninstallerLoadNoneOfThem) {
   EXPECT_EQ(lading_test::RunAndWait("\"" + uninstaller + "\" /X"), 0u);
   EXPECT_EQ(GetFileAttributesA((folder_ + "readme.txt").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(WithoutWinesOwn(TakeLoaded()), std::vector<std::string>{});
+  // The copy leaves the entry that names the original uninstaller.
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
 }
 
 }  // namespace
