@@ -2,6 +2,7 @@
 #include <ole2.h>
 
 #include "platform/memory.h"
+#include "platform/system_library.h"
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
 #include "core/name_hash.h"
@@ -65,9 +66,9 @@ bool Initialise(void* instance) {
 
   OleInitialize(nullptr);
   InitControlsLibrary();
-  gState.richEditModule = LoadLibraryA("RICHED20.DLL");
+  gState.richEditModule = LoadSystemLibrary("RICHED20.DLL");
   gState.richEdit20 = gState.richEditModule != nullptr;
-  if (!gState.richEditModule) gState.richEditModule = LoadLibraryA("RICHED32.DLL");
+  if (!gState.richEditModule) gState.richEditModule = LoadSystemLibrary("RICHED32.DLL");
 
   AllocatePath(&gState.packagePath, kPathCapacity);
   AllocatePath(&gState.installFolder, kPathCapacity);

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/system_library.h"
 #include "wizard/controls_library.h"
 
 namespace lading {
@@ -14,7 +15,7 @@ SetThemeAppPropertiesProc gSetThemeAppProperties;
 }  // namespace
 
 void InitControlsLibrary() {
-  gThemeLibrary = LoadLibraryA("uxtheme.dll");
+  gThemeLibrary = static_cast<HMODULE>(LoadSystemLibrary("uxtheme.dll"));
   if (gThemeLibrary) {
     gSetThemeAppProperties = reinterpret_cast<SetThemeAppPropertiesProc>(
         reinterpret_cast<void*>(GetProcAddress(gThemeLibrary, "SetThemeAppProperties")));

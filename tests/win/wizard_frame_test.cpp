@@ -1,0 +1,212 @@
+// The wizard of a real setup program, driven from outside as a person would drive it.
+#include <gtest/gtest.h>
+
+#include "e2e_package.h"
+#include "formats/package_format.h"
+#include "install_support.h"
+#include "test_support.h"
+#include "wizard_driver.h"
+#include "wizard_look.h"
+
+using namespace lading_test;
+
+namespace {
+
+constexpr int kBack = 1045, kNext = 1, kCancel = 2;
+constexpr int kTitle = 1046, kSubtitle = 1047;
+
+class WizardFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder("wizard");
+    look_ = WizardLook();
+    shape_.folder = folder_ + "installed";
+    shape_.uninstaller = false;
+    shape_.settings = &look_;
+    shape_.pageSequence = {0, 3, 4};
+    shape_.sections = WizardTexts();
+  }
+  std::string Setup(const std::string& name = "setup.exe") {
+    return WriteSetupProgram(shape_, folder_, name);
+  }
+  // Starts `setup` and waits for its wizard.
+  void StartWizard(WizardDriver* driver, const std::string& setup, const std::string& args = "") {
+    ASSERT_TRUE(driver->Start(setup, args));
+    ASSERT_TRUE(driver->WaitForWizard()) << "no wizard appeared";
+  }
+  std::string PageTitle(WizardDriver& d) { return d.Read(d.PageDialog(), 1000).text; }
+
+  std::string folder_;
+  lading::writer::SetupSettings look_;
+  TestPackage shape_;
+};
+
+TEST_F(WizardFrameTest, TheFrameShowsItsPanelsAndBackAndNextWalkTheSequence) {
+  WizardDriver d;
+  StartWizard(&d, Setup());
+  HWND page = d.PageDialog();
+  WizardDriver::Screenshot("wizard_first_page");
+  char caption[128] = "";
+  GetWindowTextA(d.MainWindow(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "Wizard Test Setup");
+  // The first page: side panel, no banner, paragraphs with their markup left out.
+  EXPECT_EQ(PageTitle(d), "First paragraph 0");
+  EXPECT_EQ(d.Read(page, 1001).text, "Second paragraph 0");
+  EXPECT_FALSE(d.Read(page, 1002).exists);  // a record of an unknown kind is skipped
+  EXPECT_EQ(d.Button(kBack).text, "< Back");
+  EXPECT_EQ(d.Button(kNext).text, "Next >");
+  EXPECT_EQ(d.Button(kCancel).text, "Cancel");
+  EXPECT_FALSE(d.Button(kBack).enabled);
+  EXPECT_TRUE(d.Button(kNext).enabled);
+  EXPECT_TRUE(d.Button(kCancel).enabled);
+  RECT r;
+  GetClientRect(d.Frame(), &r);
+  EXPECT_EQ(r.right, 500);
+  EXPECT_EQ(r.bottom, 360);
+  GetWindowRect(page, &r);
+  EXPECT_EQ(r.right - r.left, 500 - 164);
+
+  ASSERT_TRUE(d.Press(kNext));
+  page = d.WaitForPageChange(page);
+  ASSERT_NE(page, nullptr);
+  WizardDriver::Screenshot("wizard_banner_page");
+  EXPECT_EQ(PageTitle(d), "First paragraph 3");
+  GetWindowRect(page, &r);
+  EXPECT_EQ(r.bottom - r.top, 360 - 46 - 58);
+  EXPECT_TRUE(d.Button(kBack).enabled);
+
+  ASSERT_TRUE(d.Press(kBack));
+  page = d.WaitForPageChange(page);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(PageTitle(d), "First paragraph 0");
+  EXPECT_FALSE(d.Button(kBack).enabled);
+  EXPECT_FALSE(d.Press(kBack));  // disabled: it cannot be pressed
+
+  for (const char* expected : {"First paragraph 3", "First paragraph 4"}) {
+    ASSERT_TRUE(d.Press(kNext));
+    page = d.WaitForPageChange(page);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(PageTitle(d), expected);
+  }
+  ASSERT_TRUE(d.Press(kNext));  // Next on the last page ends the wizard
+  EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
+TEST_F(WizardFrameTest, CancelAsksNoKeepsThePageYesEndsTheWizard) {
+  WizardDriver d;
+  StartWizard(&d, Setup());
+  HWND page = d.PageDialog();
+  ASSERT_TRUE(d.Press(kCancel));
+  EXPECT_EQ(d.WaitForMessageBox(), "Do you want to cancel the setup?");
+  WizardDriver::Screenshot("wizard_cancel_question");
+  ASSERT_TRUE(d.Answer(7));
+  Sleep(300);
+  EXPECT_EQ(d.PageDialog(), page);
+  EXPECT_TRUE(d.Running());
+  ASSERT_TRUE(d.Press(kCancel));
+  EXPECT_EQ(d.WaitForMessageBox(), "Do you want to cancel the setup?");
+  ASSERT_TRUE(d.Answer(6));
+  EXPECT_EQ(d.WaitForMessageBox(), "The setup was cancelled.");
+  ASSERT_TRUE(d.Answer(1));
+  EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
+TEST_F(WizardFrameTest, ClosingByTheSystemMenuActsAsCancel) {
+  WizardDriver d;
+  StartWizard(&d, Setup());
+  PostMessageA(d.MainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(d.WaitForMessageBox(), "Do you want to cancel the setup?");
+  ASSERT_TRUE(d.Answer(7));
+  Sleep(300);
+  EXPECT_NE(d.PageDialog(), nullptr);
+  PostMessageA(d.MainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(d.WaitForMessageBox(), "Do you want to cancel the setup?");
+  ASSERT_TRUE(d.Answer(6));
+  EXPECT_EQ(d.WaitForMessageBox(), "The setup was cancelled.");
+  ASSERT_TRUE(d.Answer(1));
+  EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
+TEST_F(WizardFrameTest, ASecondStartOfTheSameFileActivatesTheFirstAndEnds) {
+  std::string setup = Setup();
+  WizardDriver first;
+  StartWizard(&first, setup);
+  // The answer to the instance question comes from the first program's real main window.
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(first.MainWindow(), 0x8001, 1, 2, SMTO_ABORTIFHUNG, 5000, &answer));
+  EXPECT_NE(answer, 0u);
+  WizardDriver second;
+  ASSERT_TRUE(second.Start(setup));
+  EXPECT_EQ(second.WaitForExit(), 0u);
+  EXPECT_NE(first.PageDialog(), nullptr);  // the first one still runs its wizard
+  // Another setup file is another program: it runs its own wizard beside the first.
+  WizardDriver other;
+  StartWizard(&other, Setup("other.exe"));
+  EXPECT_NE(other.MainWindow(), first.MainWindow());
+  for (WizardDriver* d : {&first, &other}) {
+    ASSERT_TRUE(d->Press(kCancel));
+    d->WaitForMessageBox();
+    d->Answer(6);
+    d->WaitForMessageBox();
+    d->Answer(1);
+    EXPECT_EQ(d->WaitForExit(), 0u);
+  }
+}
+
+TEST_F(WizardFrameTest, InstalledCheckEndsBeforeAnyWindowOnlyWhenTheKeyExists) {
+  look_.installedKeyRoot = 0x80000001;
+  look_.installedKey = "Software\\Lading Wizard Installed Test";
+  std::string setup = Setup();
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, look_.installedKey.c_str(), 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  {
+    WizardDriver d;
+    ASSERT_TRUE(d.Start(setup, "/A"));
+    // A wizard never ends by itself: ending with 0 unattended means none was shown.
+    EXPECT_EQ(d.WaitForExit(), 0u);
+  }
+  RegDeleteKeyA(HKEY_CURRENT_USER, look_.installedKey.c_str());
+  WizardDriver d;
+  StartWizard(&d, setup, "/A");
+  ASSERT_TRUE(d.Press(kCancel));
+  d.WaitForMessageBox();
+  d.Answer(6);
+  d.WaitForMessageBox();
+  d.Answer(1);
+  EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
+TEST_F(WizardFrameTest, AnInstallationThatNeedsARestartAsksForItAfterTheWizard) {
+  // The wizard installs before the finish page (no progress page, wizardFlags 0x20); the one
+  // file is held open by another program, so it is replaced at the next start of Windows.
+  shape_.pageSequence = {0, 6};
+  shape_.wizardFlags = lading::InstallWithoutProgressPage;
+  PackageFile busy;
+  busy.name = "busy.txt";
+  busy.content = "new";
+  shape_.files = {busy};
+  CreateDirectoryA(shape_.folder.c_str(), nullptr);
+  std::string target = shape_.folder + "\\busy.txt";
+  WriteText(target, "old");
+  LockedFile held(target);
+  ASSERT_TRUE(held.held());
+  WizardDriver d;
+  StartWizard(&d, Setup());
+  HWND page = d.PageDialog();
+  ASSERT_TRUE(d.Press(kNext));
+  page = d.WaitForPageChange(page, 30000);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(PageTitle(d), "First paragraph 6");
+  ASSERT_TRUE(d.Press(kNext));
+  EXPECT_EQ(d.WaitForMessageBox(10000, 1000), "Restart Windows now to complete the setup?");
+  WizardDriver::Screenshot("wizard_restart_question");
+  ASSERT_TRUE(d.Answer(2));
+  EXPECT_EQ(d.WaitForExit(), static_cast<DWORD>(-2));
+  held.Release();
+  EXPECT_EQ(ReadFileBytes(target), "old");
+}
+
+}  // namespace
