@@ -125,6 +125,13 @@ HWND WizardDriver::PageDialog() const {
   return nullptr;
 }
 
+HWND WizardDriver::Banner() const {
+  if (!frame_) return nullptr;
+  for (HWND dialog : ChildDialogs(frame_))
+    if (IsWindowVisible(dialog) && GetDlgItem(dialog, 1046)) return dialog;
+  return nullptr;
+}
+
 WizardDriver::Control WizardDriver::Read(HWND parent, int id) const {
   Control c;
   HWND control = parent ? GetDlgItem(parent, id) : nullptr;
@@ -172,6 +179,9 @@ bool WizardDriver::Answer(int id) {
   HWND button = GetDlgItem(box_, id);
   if (!button) return false;
   PostMessageA(button, BM_CLICK, 0, 0);
+  // Until the box has gone, it would be found again as the next one.
+  for (DWORD waited = 0; IsWindow(box_) && IsWindowVisible(box_) && waited < 5000; waited += 20)
+    Sleep(20);
   box_ = nullptr;
   return true;
 }
@@ -188,6 +198,7 @@ DWORD WizardDriver::WaitForExit(DWORD timeoutMs) {
 }
 
 void WizardDriver::Screenshot(const std::string& name) {
+  Sleep(1000);  // what a person sees: the program has painted what it just changed
   // Wine starts Linux programs named by their Unix path; the picture goes beside the tests.
   char folder[MAX_PATH];
   GetModuleFileNameA(nullptr, folder, MAX_PATH);

@@ -23,6 +23,8 @@ class WizardDriver {
   HWND ButtonBar() const { return bar_; }
   // The page dialog shown now (found again on every call), or null between pages.
   HWND PageDialog() const;
+  // The banner (the panel with the title, control 1046) when it is shown, else null.
+  HWND Banner() const;
 
   // Control `id` of `parent` (the button bar, the page, the banner): its text, whether it
   // exists, is visible and is enabled.

@@ -53,6 +53,7 @@ TEST_F(WizardFrameTest, TheFrameShowsItsPanelsAndBackAndNextWalkTheSequence) {
   EXPECT_EQ(PageTitle(d), "First paragraph 0");
   EXPECT_EQ(d.Read(page, 1001).text, "Second paragraph 0");
   EXPECT_FALSE(d.Read(page, 1002).exists);  // a record of an unknown kind is skipped
+  EXPECT_EQ(d.Banner(), nullptr);
   EXPECT_EQ(d.Button(kBack).text, "< Back");
   EXPECT_EQ(d.Button(kNext).text, "Next >");
   EXPECT_EQ(d.Button(kCancel).text, "Cancel");
@@ -71,6 +72,9 @@ TEST_F(WizardFrameTest, TheFrameShowsItsPanelsAndBackAndNextWalkTheSequence) {
   ASSERT_NE(page, nullptr);
   WizardDriver::Screenshot("wizard_banner_page");
   EXPECT_EQ(PageTitle(d), "First paragraph 3");
+  ASSERT_NE(d.Banner(), nullptr);
+  EXPECT_EQ(d.Read(d.Banner(), kTitle).text, "Page 3");  // "<b>Page 3</b>" without markup
+  EXPECT_EQ(d.Read(d.Banner(), kSubtitle).text, "Subtitle 3");
   GetWindowRect(page, &r);
   EXPECT_EQ(r.bottom - r.top, 360 - 46 - 58);
   EXPECT_TRUE(d.Button(kBack).enabled);
@@ -89,6 +93,35 @@ TEST_F(WizardFrameTest, TheFrameShowsItsPanelsAndBackAndNextWalkTheSequence) {
     EXPECT_EQ(PageTitle(d), expected);
   }
   ASSERT_TRUE(d.Press(kNext));  // Next on the last page ends the wizard
+  EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
+TEST_F(WizardFrameTest, OverAFullScreenBackgroundTheFrameIsACentredPopUp) {
+  look_.flags = lading::FullScreenMode;
+  WizardDriver d;
+  StartWizard(&d, Setup());
+  WizardDriver::Screenshot("wizard_full_screen");
+  RECT main, frame, client;
+  GetWindowRect(d.MainWindow(), &main);
+  EXPECT_EQ(main.left, 0);
+  EXPECT_EQ(main.top, 0);
+  EXPECT_EQ(main.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(main.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(GetWindowLongA(d.Frame(), GWL_STYLE) & (WS_CHILD | WS_POPUP), WS_POPUP)
+      << "an owned pop-up, not a child";
+  EXPECT_EQ(GetWindow(d.Frame(), GW_OWNER), d.MainWindow());
+  GetClientRect(d.Frame(), &client);
+  EXPECT_EQ(client.right, 500);
+  EXPECT_EQ(client.bottom, 360);
+  GetWindowRect(d.Frame(), &frame);
+  EXPECT_NEAR((frame.left + frame.right) / 2, main.right / 2, 1);
+  EXPECT_NEAR((frame.top + frame.bottom) / 2, main.bottom / 2, 1);
+  // The frame's own close box acts as Cancel too.
+  PostMessageA(d.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(d.WaitForMessageBox(), "Do you want to cancel the setup?");
+  ASSERT_TRUE(d.Answer(6));
+  EXPECT_EQ(d.WaitForMessageBox(), "The setup was cancelled.");
+  ASSERT_TRUE(d.Answer(1));
   EXPECT_EQ(d.WaitForExit(), 0u);
 }
 
