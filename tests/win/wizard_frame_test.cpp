@@ -92,6 +92,17 @@ TEST_F(WizardFrameTest, TheFrameShowsItsPanelsAndBackAndNextWalkTheSequence) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(PageTitle(d), expected);
   }
+  // Formatted text: a RichEdit control filling the page from its stored left and top.
+  HWND formatted = GetDlgItem(page, 1001);
+  ASSERT_NE(formatted, nullptr);
+  char className[32] = "";
+  GetClassNameA(formatted, className, sizeof className);
+  EXPECT_STREQ(className, "RichEdit20A");
+  EXPECT_EQ(d.Read(page, 1001).text, "Second paragraph 4");
+  GetWindowRect(formatted, &r);
+  EXPECT_EQ(r.right - r.left, 500 - 16);
+  EXPECT_EQ(r.bottom - r.top, 360 - 46 - 10);
+  WizardDriver::Screenshot("wizard_formatted_text_page");
   ASSERT_TRUE(d.Press(kNext));  // Next on the last page ends the wizard
   EXPECT_EQ(d.WaitForExit(), 0u);
 }
@@ -123,6 +134,15 @@ TEST_F(WizardFrameTest, OverAFullScreenBackgroundTheFrameIsACentredPopUp) {
   EXPECT_EQ(d.WaitForMessageBox(), "The setup was cancelled.");
   ASSERT_TRUE(d.Answer(1));
   EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
+// A WM_CLOSE sent straight to the main window destroys it (the default handling); the WM_QUIT
+// that follows ends the page loop and must still end the message loop after the wizard.
+TEST_F(WizardFrameTest, AMainWindowDestroyedDuringAPageEndsTheProgram) {
+  WizardDriver d;
+  StartWizard(&d, Setup());
+  PostMessageA(d.MainWindow(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(d.WaitForExit(10000), 0u);
 }
 
 TEST_F(WizardFrameTest, CancelAsksNoKeepsThePageYesEndsTheWizard) {

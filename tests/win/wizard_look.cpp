@@ -59,6 +59,8 @@ lading::writer::SetupSettings WizardLook() {
   side.pageControls = {Control(1, 1000, SS_LEFT, 16, 16, 320, 60),
                        Control(1, 1001, SS_LEFT, 16, 70, 320, 200)};
   for (int page : {1, 2, 3, 4, 5, 10}) s.pages[page] = plain;
+  // Page 4's second paragraph is formatted text that fills the rest of the page.
+  s.pages[4]->pageControls[1] = Control(15, 1001, ES_MULTILINE | ES_READONLY, 16, 70, 0xFFFF, 0);
   s.pages[0] = side;
   s.pages[6] = side;
   return s;
