@@ -145,6 +145,22 @@ TEST_F(WizardFrameTest, AMainWindowDestroyedDuringAPageEndsTheProgram) {
   EXPECT_EQ(d.WaitForExit(10000), 0u);
 }
 
+TEST_F(WizardFrameTest, EnterAndEscapeActAsNextAndCancel) {
+  WizardDriver d;
+  StartWizard(&d, Setup());
+  HWND page = d.PageDialog();
+  PostMessageA(page, WM_KEYDOWN, VK_RETURN, 0);
+  page = d.WaitForPageChange(page);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(PageTitle(d), "First paragraph 3");
+  PostMessageA(page, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(d.WaitForMessageBox(), "Do you want to cancel the setup?");
+  ASSERT_TRUE(d.Answer(6));
+  EXPECT_EQ(d.WaitForMessageBox(), "The setup was cancelled.");
+  ASSERT_TRUE(d.Answer(1));
+  EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
 TEST_F(WizardFrameTest, CancelAsksNoKeepsThePageYesEndsTheWizard) {
   WizardDriver d;
   StartWizard(&d, Setup());
