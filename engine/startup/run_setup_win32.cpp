@@ -29,10 +29,10 @@ const char* SettingsText(u32 offset) {
   return nullptr;
 }
 
-// The /A check: the settings name a registry key that an installed product leaves behind.
-// Its root is stored as a predefined key handle value (0x80000002 for HKEY_LOCAL_MACHINE).
 u8 SettingsField8(u32 at) { return at < gState.settingsSize ? gState.settings[at] : 0; }
 
+// The /A check: the settings name a registry key that an installed product leaves behind.
+// Its root is stored as a predefined key handle value (0x80000002 for HKEY_LOCAL_MACHINE).
 bool ProductAlreadyInstalled() {
   if (!gState.settings || gState.settingsSize < 108) return false;
   u32 root = ReadU32(gState.settings + 100);
