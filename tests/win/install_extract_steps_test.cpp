@@ -92,6 +92,9 @@ TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing
   EXPECT_FALSE(lading_test::PathExists(target_ + "a.$$A"));
   std::string image = ReadFileBytes(lading_test::ProgramFolder() + "uninstaller.exe");
   EXPECT_LE(ReadFileBytes(target_ + "uninstall.exe").size(), image.size() + 8) << "no log";
+  // The message processing gives the WM_QUIT back for the message loop that ends the program.
+  MSG quit;
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST_F(ExtractionSteps, APackageSourceThatCannotBeOpenedStopsWithOutcome16) {
