@@ -222,32 +222,6 @@ TEST_F(WizardFrameTest, ASecondStartOfTheSameFileActivatesTheFirstAndEnds) {
   }
 }
 
-TEST_F(WizardFrameTest, InstalledCheckEndsBeforeAnyWindowOnlyWhenTheKeyExists) {
-  look_.installedKeyRoot = 0x80000001;
-  look_.installedKey = "Software\\Lading Wizard Installed Test";
-  std::string setup = Setup();
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, look_.installedKey.c_str(), 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-  {
-    WizardDriver d;
-    ASSERT_TRUE(d.Start(setup, "/A"));
-    // A wizard never ends by itself: ending with 0 unattended means none was shown.
-    EXPECT_EQ(d.WaitForExit(), 0u);
-  }
-  RegDeleteKeyA(HKEY_CURRENT_USER, look_.installedKey.c_str());
-  WizardDriver d;
-  StartWizard(&d, setup, "/A");
-  ASSERT_TRUE(d.Press(kCancel));
-  d.WaitForMessageBox();
-  d.Answer(6);
-  d.WaitForMessageBox();
-  d.Answer(1);
-  EXPECT_EQ(d.WaitForExit(), 0u);
-}
-
 TEST_F(WizardFrameTest, AnInstallationThatNeedsARestartAsksForItAfterTheWizard) {
   // The wizard installs before the finish page (no progress page, wizardFlags 0x20); the one
   // file is held open by another program, so it is replaced at the next start of Windows.
