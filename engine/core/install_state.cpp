@@ -11,6 +11,7 @@ void ResetInstallState(InstallState* state) {
   state->currentLanguage = -1;
   state->launchApplication = true;
   state->forcedPage = 0xFFFF;
+  state->pageId = -1;
   state->sourceFile = InvalidFile();
 }
 

@@ -124,6 +124,16 @@ struct InstallState {
   void* mainWindow;          // HWND
   void* wizardFrame;         // HWND
   i32 pageResult;
+
+  // --- wizard: the panels of the frame and the page loop's position ---
+  void* bannerPanel;         // HWND
+  void* sidePanel;           // HWND
+  void* buttonBar;           // HWND
+  void* pageDialog;          // HWND of the page shown, null between pages
+  void* wizardFont;          // HFONT made from the settings' LOGFONTA
+  i32 pageId;                // PageId shown, -1 when none
+  i32 pagePosition;          // index into the current language's pageSequence
+  u32 buttonMask;            // ButtonMask of the page shown
 };
 
 extern InstallState gState;

@@ -1,17 +1,17 @@
 #include <windows.h>
 
 #include "core/install_state.h"
+#include "core/page_sequence.h"
 #include "messages/pump.h"
 
 namespace lading {
 namespace {
 
-constexpr i32 kPageEnd = 2;
-
 // Keyboard navigation (Tab, Enter, Escape) inside the wizard's modeless dialogs only works
 // when their messages pass through IsDialogMessage before the usual dispatch.
 bool OfferToDialogs(MSG* message) {
-  void* const dialogs[] = {gState.wizardFrame};
+  void* const dialogs[] = {gState.wizardFrame, gState.pageDialog, gState.buttonBar,
+                           gState.bannerPanel, gState.sidePanel};
   for (void* dialog : dialogs)
     if (dialog && IsDialogMessageA(static_cast<HWND>(dialog), message)) return true;
   return false;
@@ -26,8 +26,13 @@ void PumpMessages(bool block) {
     BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got == -1) return;
     if (got == 0) {
-      gState.pageResult = kPageEnd;  // WM_QUIT: the main window is gone
-    } else if (!OfferToDialogs(&message)) {
+      // WM_QUIT: the main window is gone. It is posted again for the message loop that waits
+      // for it after the wizard; taken and dropped here, that loop would wait for ever.
+      gState.pageResult = kPageEnd;
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (!OfferToDialogs(&message)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }

@@ -1,13 +1,20 @@
 // The main flow: one pass from start-up to the exit code.
 #include <windows.h>
 
+#include "formats/package_format.h"
+#include "install/extraction/destination_path.h"
+#include "install/integration/run_programs.h"
 #include "install/replacement/replace_at_restart.h"
 #include "package/package.h"
 #include "startup/command_line.h"
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
 #include "startup/run_setup.h"
+#include "platform/text.h"
+#include "wizard/controls_library.h"
 #include "wizard/main_window.h"
+#include "wizard/restart_dialog.h"
+#include "wizard/run_wizard.h"
 
 namespace lading {
 namespace {
@@ -21,6 +28,8 @@ const char* SettingsText(u32 offset) {
     if (gState.settings[at] == 0) return reinterpret_cast<const char*>(gState.settings + offset);
   return nullptr;
 }
+
+u8 SettingsField8(u32 at) { return at < gState.settingsSize ? gState.settings[at] : 0; }
 
 // The /A check: the settings name a registry key that an installed product leaves behind.
 // Its root is stored as a predefined key handle value (0x80000002 for HKEY_LOCAL_MACHINE).
@@ -54,10 +63,64 @@ bool RunsFromRemovableDrive() {
 // not built yet; the program then installs from the removable drive itself.
 bool RelaunchFromTemporaryCopy(i32 showCommand) { return false; }
 
-// The after-installation actions of a continuation, the wizard and what follows it are not
-// built yet: a loaded package ends the run as a successful run without pages.
+// The after-restart continuation: its actions when started with /B, and its preparation when a
+// restart is pending. The main flow calls both here; their work lies with the relaunch.
 void RunContinuationActions() {}
-bool RunWizardWindows() { return true; }
+void PrepareContinuation() {}
+
+constexpr u32 kRunAfterSetupPhase = 3u << 24;   // programs and documents after the wizard
+constexpr u32 kRunApplicationPhase = 4u << 24;  // the application, unless /N
+constexpr u32 kRunProgramsOnly = 1;
+
+// The screen saver that the installation put in place becomes the current one. rundll32 lives
+// in the system folder on the NT family and in the Windows folder on the 9x family; it is
+// named by its full path so that no program of the setup's own folder runs instead.
+void StartScreenSaverInstallation() {
+  if (gState.singlePagePackage || gState.outcomeCode != 0 || !gState.screenSaverEntry) return;
+  GetDestinationPath(gState.screenSaverEntry);
+  char line[3 * kPathCapacity];
+  UINT length = gState.ntFamily ? GetSystemDirectoryA(line, kPathCapacity)
+                                : GetWindowsDirectoryA(line, kPathCapacity);
+  if (length == 0 || length >= kPathCapacity) return;
+  AppendText(line, "\\rundll32.exe desk.cpl,InstallScreenSaver ", sizeof(line));
+  if (!AppendText(line, gState.workPath, sizeof(line))) return;
+  WinExec(line, SW_SHOWNORMAL);
+}
+
+// After the wizard: the restart question, the end of the windows, the programs to run.
+void FinishWizard() {
+  StartScreenSaverInstallation();
+  HWND main = static_cast<HWND>(gState.mainWindow);
+  ShowWindow(main, SW_HIDE);
+  if (gState.restartNeeded != 0 && gState.outcomeCode == 0) {
+    if (!gState.singlePagePackage && !gState.installAborted) PrepareContinuation();
+    if (RunRestartDialog() == kRestartNow && !gState.singlePagePackage)
+      gState.restartNeeded = static_cast<i32>(kRestartAccepted);
+  }
+  DestroyWindow(main);
+  if (gState.restartNeeded != static_cast<i32>(kRestartAccepted)) {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  gState.mainWindow = nullptr;
+  gState.wizardFrame = nullptr;
+  if (!gState.singlePagePackage && gState.restartNeeded == 0 && !gState.installAborted &&
+      gState.outcomeCode == 0) {
+    RunAfterInstall(kRunAfterSetupPhase, kRunAnyKind, kRunNormalMode);
+    if (gState.launchApplication) RunAfterInstall(kRunApplicationPhase, kRunProgramsOnly, kRunNormalMode);
+  }
+}
+
+bool RunWizardWindows() {
+  if (!(SettingsField8(kSettingsFrameFlagsAt) & KeepControlStyles)) LimitVisualStyles();
+  if (!CreateWizardWindows()) return false;
+  RunWizard();
+  FinishWizard();
+  return true;
+}
 
 bool LoadPackageOnce(bool* loaded) {
   if (*loaded) return true;

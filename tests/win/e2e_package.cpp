@@ -37,8 +37,10 @@ lading::writer::LanguageRecord LanguageOf(const TestPackage& shape) {
     r.folderIniSection = shape.iniSection;
     r.folderIniKey = shape.iniKey;
   }
-  r.pageSequence = {6};
+  r.pageSequence = shape.pageSequence;
+  r.wizardFlags = shape.wizardFlags;
   r.sections[7] = InstallMessages();
+  for (const auto& section : shape.sections) r.sections[section.first] = section.second;
   return r;
 }
 
@@ -105,6 +107,7 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
   w::SetupSettings settings;
   settings.frameWidth = 500;
   settings.frameHeight = 360;
+  if (shape.settings) settings = *shape.settings;
   std::vector<Bytes> records;
   records.push_back(w::EncodeCompressedChunk(lading::SettingsChunk, w::EncodeSettings(settings),
                                              w::Method::Zlib));

@@ -12,6 +12,7 @@
 #include "file_test_support.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"
+#include "writer/settings_record.h"
 
 namespace lading_test {
 
@@ -39,6 +40,11 @@ struct TestPackage {
   uint32_t folderKeyRoot = 1;
   std::string folderKey, folderValue, iniFile, iniSection, iniKey;
   std::vector<PackageFile> files;
+  // The wizard: its look (null: none, as silent_install.exe needs none), pages and texts.
+  const lading::writer::SetupSettings* settings = nullptr;
+  std::vector<uint8_t> pageSequence = {6};
+  uint32_t wizardFlags = 0;
+  std::vector<std::pair<int, std::vector<std::string>>> sections;  // replace section n
 };
 
 // Section-7 texts of the packages: the questions that installation asks and a few messages.

@@ -99,6 +99,9 @@ TEST_F(ExtractionSteps, ACancelledInstallationEndsWithOutcome15AndRecordsNothing
   EXPECT_FALSE(lading_test::PathExists(target_ + "a.$$A"));
   ASSERT_TRUE(lading_test::PathExists(target_ + "uninstall.exe"));
   EXPECT_TRUE(ReadWholeText(target_ + "uninstall.exe") == earlier) << "no log";
+  // The message processing gives the WM_QUIT back for the message loop that ends the program.
+  MSG quit;
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST_F(ExtractionSteps, APackageSourceThatCannotBeOpenedStopsWithOutcome16) {

@@ -14,6 +14,7 @@
 #include "test_support.h"
 #include "file_test_support.h"
 #include "temp_folder.h"
+#include "wizard_driver.h"
 
 using namespace lading_test;
 
@@ -88,8 +89,18 @@ TEST_F(LadingExe, BuildsASetupThatVerifiesExtractsAndRuns) {
     EXPECT_EQ(lading_test::ReadWholeFile(folder_ + "extracted\\" + name), bytes) << name;
   EXPECT_FALSE(Exists(folder_ + "extracted\\.hidden.txt"));
 
-  // The engine loads the package and ends its run with 0.
-  EXPECT_EQ(RunAndWait("\"" + setup + "\""), 0u);
+  // The engine loads the package and shows its wizard; closing it ends the run with 0.
+  {
+    WizardDriver wizard;
+    ASSERT_TRUE(wizard.Start(setup));
+    ASSERT_TRUE(wizard.WaitForMainWindow());
+    PostMessageA(wizard.MainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    std::string question = wizard.WaitForMessageBox(3000);
+    if (!question.empty()) wizard.Answer(6);  // with a button bar, Cancel asks first
+    std::string notice = wizard.WaitForMessageBox(3000);
+    if (!notice.empty()) wizard.Answer(1);
+    EXPECT_EQ(wizard.WaitForExit(), 0u);
+  }
 
   // A second build replaces the first in place, with the same bytes.
   Bytes first = lading_test::ReadWholeFile(setup);

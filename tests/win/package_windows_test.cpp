@@ -244,8 +244,11 @@ TEST(PumpMessages, QuitMessageEndsThePageAndAnEmptyQueueReturnsAtOnce) {
   PostQuitMessage(0);
   lading::PumpMessages(false);
   EXPECT_EQ(gState.pageResult, 2);
+  // The WM_QUIT is given back for the message loop after the wizard, which waits for it.
   MSG message;
-  EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) << "the queue was drained";
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) << "nothing else waits";
   lading::ResetInstallState(&gState);
 }
 

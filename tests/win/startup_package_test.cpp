@@ -8,6 +8,7 @@
 
 #include "formats/package_format.h"
 #include "test_support.h"
+#include "wizard_driver.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"
 #include "writer/language_record.h"
@@ -89,8 +90,13 @@ class StartupPackageTest : public ::testing::Test {
   Bytes engine_;
 };
 
-TEST_F(StartupPackageTest, ACompletePackageLoadsAndTheRunEndsWithZero) {
-  EXPECT_EQ(Run(Write("setup.exe", Setup(Records()))), 0u);
+TEST_F(StartupPackageTest, ACompletePackageLoadsAndShowsTheWizard) {
+  // The package has no button bar: closing the main window ends the wizard at once.
+  WizardDriver wizard;
+  ASSERT_TRUE(wizard.Start(Write("setup.exe", Setup(Records()))));
+  ASSERT_TRUE(wizard.WaitForMainWindow());
+  PostMessageA(wizard.MainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(wizard.WaitForExit(), 0u);
 }
 
 TEST_F(StartupPackageTest, DamagedOrMissingPackagesEndWithMinusOne) {
@@ -135,8 +141,14 @@ TEST_F(StartupPackageTest, InstalledCheckReadsTheKeyOfThePackage) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   std::string path = Write("installed.exe", Setup(Records(0x80000001, "Software\\Lading Startup Test")));
+  // A run that shows the wizard does not end unattended: 0 here means none was shown.
   EXPECT_EQ(Run(path, "/A"), 0u);
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Lading Startup Test");
+  WizardDriver wizard;
+  ASSERT_TRUE(wizard.Start(path, "/A"));
+  EXPECT_TRUE(wizard.WaitForMainWindow());
+  PostMessageA(wizard.MainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(wizard.WaitForExit(), 0u);
   // /A reads the package first: a file without one fails even when the key would be found.
   EXPECT_EQ(Run(Write("nopackage.exe", engine_), "/A"), kFailed);
 }

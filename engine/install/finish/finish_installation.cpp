@@ -2,7 +2,7 @@
 
 #include "install/replacement/deferred_files.h"
 #include "install/extraction/downloads.h"
-#include "install/finish/go_to_page.h"
+#include "core/page_sequence.h"
 #include "install/integration/run_programs.h"
 #include "install/integration/shortcuts.h"
 #include "install/integration/system_edits.h"
