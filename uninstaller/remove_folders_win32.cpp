@@ -5,6 +5,7 @@
 // of the self-deletion removes that one (self_delete_win32.cpp).
 #include <windows.h>
 
+#include "platform/file.h"
 #include "platform/text.h"
 #include "uninstall_run.h"
 
@@ -27,11 +28,11 @@ void RemoveRecordedFolder(void* context, const FileRecord& record) {
   FolderPass* pass = static_cast<FolderPass*>(context);
   char folder[kPathCapacity];
   if (!RecordFullPath(*pass->run, record, folder)) return;
-  DWORD attributes = GetFileAttributesA(folder);
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+  u32 attributes = 0;
+  if (!ReadFileAttributes(folder, &attributes) || !(attributes & kAttributeDirectory) ||
       IsProtectedFolder(*pass->run, folder))
     return;
-  if (RemoveDirectoryA(folder)) pass->removedAny = true;
+  if (RemoveFolder(folder)) pass->removedAny = true;
 }
 
 // On entry `path` (260 bytes) holds a folder without final "\"; on exit it holds the same
@@ -55,7 +56,8 @@ void RemoveEmptyFoldersBelow(const UninstallRun& run, char* path, u32 depth) {
       continue;
     if (AppendText(path, "\\", kPathCapacity) && AppendText(path, name, kPathCapacity)) {
       if (depth < kMaxFolderDepth) RemoveEmptyFoldersBelow(run, path, depth + 1);
-      if (!IsProtectedFolder(run, path)) RemoveDirectoryA(path);
+      // A folder that stays is not empty or in use: it is simply kept.
+      if (!IsProtectedFolder(run, path)) RemoveFolder(path);
     }
     path[length] = 0;
   } while (FindNextFileA(search, &found));

@@ -8,6 +8,7 @@
 #include "startup/lifecycle.h"
 #include "startup/run_setup.h"
 #include "wizard/main_window.h"
+#include "platform/registry.h"
 
 namespace lading {
 namespace {
@@ -26,15 +27,13 @@ const char* SettingsText(u32 offset) {
 // Its root is stored as a predefined key handle value (0x80000002 for HKEY_LOCAL_MACHINE).
 bool ProductAlreadyInstalled() {
   if (!gState.settings || gState.settingsSize < 108) return false;
-  u32 root = ReadU32(gState.settings + 100);
-  if (root == 0) return false;
+  RegistryRoot root;
+  if (!RegistryRootFromHandleValue(ReadU32(gState.settings + 100), &root)) return false;
   const char* key = SettingsText(ReadU32(gState.settings + 104));
   if (!key) return false;
-  HKEY opened = nullptr;
-  if (RegOpenKeyExA(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)), key, 0, KEY_READ,
-                    &opened) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(opened);
+  RegistryKey opened = OpenRegistryKeyToRead(root, key);
+  if (!opened) return false;
+  CloseRegistryKey(&opened);
   return true;
 }
 

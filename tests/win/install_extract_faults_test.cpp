@@ -1,5 +1,5 @@
-// A whole installation of a small real package with each single file call, and then each
-// single registry call, failing in turn: every run ends with a documented outcome, leaves no
+// A whole installation of a small real package with each single file call, each single
+// registry call, and then each single memory request failing in turn: every run ends with a documented outcome, leaves no
 // work file behind (apart from one waiting for the restart, or the one copy kept after a
 // failed final rename), and never loses or damages a file that was there before.
 #include <gtest/gtest.h>
@@ -200,6 +200,35 @@ TEST_F(InstallationFaultWalk, AnyFailedRegistryCallStillInstallsEveryFile) {
       },
       this);
   EXPECT_GE(calls, 4u);
+}
+
+// Out of memory anywhere in the installation, in the engine's own buffers or inside zlib and
+// bzip2 (which allocate through the engine's allocator): outcome 12 for a stream, and never a
+// lost file or a work file left behind.
+TEST_F(InstallationFaultWalk, AnyFailedMemoryRequestEndsWithADocumentedOutcomeAndLosesNothing) {
+  std::set<int> outcomes;
+  struct Walk {
+    InstallationFaultWalk* test;
+    std::set<int>* outcomes;
+  } walk{this, &outcomes};
+  lading::u32 requests = lading::WalkFaults(
+      FaultSite::Memory, 1,
+      [](void* context, lading::u32 failed) {
+        auto* w = static_cast<Walk*>(context);
+        w->test->Prepare();
+        lading::FailCall(FaultSite::Memory, failed, 1);
+        lading::InstallSilently();
+        if (failed == 0) {
+          EXPECT_EQ(gState.outcomeCode, 0);
+        } else {
+          w->outcomes->insert(gState.outcomeCode);
+        }
+        w->test->Check("failed memory request " + std::to_string(failed));
+        w->test->Unload();
+      },
+      &walk);
+  EXPECT_GE(requests, 8u) << "a stream buffer and the decoder's state for each stored file";
+  EXPECT_TRUE(outcomes.count(12)) << "an out-of-memory stream is reported as outcome 12";
 }
 
 }  // namespace

@@ -184,17 +184,18 @@ std::string RecordPath(const std::string& uninstaller, const UninstallFileRecord
   return record.name.empty() ? folder : folder + "\\" + record.name;
 }
 
-void WriteUninstaller(const std::string& path, const Bytes& log) {
-  std::ifstream in(lading_test::ProgramFolder() + "uninstaller.exe", std::ios::binary);
+void WriteUninstaller(const std::string& path, const Bytes& log, const std::string& programName) {
+  std::ifstream in(lading_test::ProgramFolder() + programName, std::ios::binary);
   std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (program.size() < 1024) throw std::runtime_error("uninstaller.exe not found beside the tests");
+  if (program.size() < 1024) throw std::runtime_error(programName + " not found beside the tests");
   WriteFileBytes(path, program + std::string(log.begin(), log.end()));
 }
 
 void Install(const Installation& installation) {
   CreateFolderPath(FolderOf(installation.uninstaller));
   for (const UninstallGroup& g : installation.groups) InstallGroup(installation.uninstaller, g);
-  WriteUninstaller(installation.uninstaller, lading::writer::EncodeUninstallLog(installation.groups));
+  WriteUninstaller(installation.uninstaller, lading::writer::EncodeUninstallLog(installation.groups),
+                   installation.program);
 }
 
 HANDLE Start(const std::string& commandLine) {
