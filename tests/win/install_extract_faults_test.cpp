@@ -26,26 +26,6 @@ using lading_test::ReadFileBytes;
 constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = folder + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path + "\\");
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
 void ListFiles(const std::string& folder, std::vector<std::string>* out) {
   WIN32_FIND_DATAA data;
   HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
@@ -118,8 +98,8 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
   // and a file that happens to have the first work file's name.
   void Prepare() {
     lading::ResetFaults();  // the run plans its failure once the package is loaded
-    RemoveTree(target_);
-    RemoveTree(elsewhere_);
+    lading_test::RemoveFolderTree(target_);
+    lading_test::RemoveFolderTree(elsewhere_);
     CleanRegistry();
     CreateDirectoryA(target_.c_str(), nullptr);
     lading_test::WriteText(target_ + "old.txt", "old data");

@@ -25,4 +25,7 @@ DWORD RunPumpingMessages(const std::string& commandLine, DWORD timeoutMs = 30000
 // A fresh empty folder under the temporary folder, unique per call.
 std::string MakeTempFolder(const char* tag);
 
+// Deletes `folder` (with or without its final "\") and everything in it, read-only files too.
+void RemoveFolderTree(const std::string& folder);
+
 }  // namespace lading_test

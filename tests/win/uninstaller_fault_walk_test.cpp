@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/fault_site.h"
+#include "test_support.h"
 #include "uninstaller_fixture.h"
 
 using namespace uninstaller_test;
@@ -25,26 +26,6 @@ std::string ProgramFiles() {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = folder + "\\" + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
 }
 
 class UninstallerFaultWalk : public ::testing::Test {
@@ -82,8 +63,8 @@ class UninstallerFaultWalk : public ::testing::Test {
 
   // Takes away whatever an earlier run left, so that each run starts from the same system.
   void Clean() {
-    RemoveTree(folder_);
-    RemoveTree(folder_ + " Shared");
+    lading_test::RemoveFolderTree(folder_);
+    lading_test::RemoveFolderTree(folder_ + " Shared");
     DeleteTree(HKEY_CURRENT_USER, vendorKey_);
     DeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey + install_.groups[0].language.uninstallKeyName);
     DeleteValue(HKEY_LOCAL_MACHINE, kSharedDllsKey, shared_);
