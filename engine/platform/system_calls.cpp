@@ -49,6 +49,9 @@ constexpr SystemCalls kRealCallList = {
     real_calls::StartProgram,
     real_calls::ProcessRunning,
     real_calls::CloseProcess,
+    real_calls::OpenLibrary,
+    real_calls::LibraryFunction,
+    real_calls::CloseLibrary,
 };
 
 // Both are filled when the image is loaded (constant initialisation): the engine runs no

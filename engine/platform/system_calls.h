@@ -1,7 +1,7 @@
 // The run-time table of replaceable system calls. Every call that the platform layer makes into
-// the system (files, folders, the registry and INI files, the heap, programs) goes through one entry of
-// `gSystemCalls`, which holds the real calls (platform/win32/ or platform/posix/) unless a test
-// has put its own function into an entry. Before an entry runs, the layer asks the table's
+// the system (files, folders, the registry and INI files, the heap, programs, libraries) goes
+// through one entry of `gSystemCalls`, which holds the real calls (platform/win32/ or
+// platform/posix/) unless a test has put its own function into an entry. Before an entry runs, the layer asks the table's
 // `injectFault` entry whether this call is to fail (platform/fault_injection.h sets a plan
 // there); by default it answers "no".
 //
@@ -11,6 +11,7 @@
 
 #include "platform/fault_site.h"
 #include "platform/file.h"
+#include "platform/library.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/types.h"
@@ -76,6 +77,11 @@ struct SystemCalls {
   ProcessHandle (*startProgram)(const char* commandLine, const char* folder);
   bool (*processRunning)(ProcessHandle process);
   void (*closeProcess)(ProcessHandle process);
+
+  // Libraries (platform/library.h).
+  LibraryHandle (*openLibrary)(const char* name);
+  void* (*libraryFunction)(LibraryHandle library, const char* name);
+  void (*closeLibrary)(LibraryHandle library);
 };
 
 // The table every platform call goes through.
@@ -135,6 +141,10 @@ void Release(void* block);
 ProcessHandle StartProgram(const char* commandLine, const char* folder);
 bool ProcessRunning(ProcessHandle process);
 void CloseProcess(ProcessHandle process);
+
+LibraryHandle OpenLibrary(const char* name);
+void* LibraryFunction(LibraryHandle library, const char* name);
+void CloseLibrary(LibraryHandle library);
 }  // namespace real_calls
 
 }  // namespace lading
