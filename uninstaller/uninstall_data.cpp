@@ -6,6 +6,8 @@
 
 #include <string.h>
 
+#include "formats/recorded_path.h"
+
 namespace lading {
 namespace {
 
@@ -23,9 +25,7 @@ bool HasNoNul(const CountedText& t) { return !Contains(t, 0); }
 
 bool FitsPath(const CountedText& t) { return t.length < kPathCapacity; }
 
-bool IsFileName(const CountedText& name) {
-  return FitsPath(name) && HasNoNul(name) && !Contains(name, '\\') && !Contains(name, '/');
-}
+bool IsFileName(const CountedText& name) { return IsRecordedName(name.text, name.length); }
 
 // The section's records, in full, as the format describes them.
 bool CheckSection(const SectionView& section) {
@@ -105,18 +105,11 @@ bool ReadCountedText(ByteReader* r, CountedText* text) {
 }
 
 bool IsAbsoluteFolder(const CountedText& folder) {
-  if (folder.length < 2 || !FitsPath(folder) || !HasNoNul(folder)) return false;
-  const char* t = folder.text;
-  bool drive = ((t[0] >= 'A' && t[0] <= 'Z') || (t[0] >= 'a' && t[0] <= 'z')) && t[1] == ':';
-  bool unc = t[0] == '\\' && t[1] == '\\' && folder.length > 2;
-  return drive || unc;
+  return IsRecordedAbsoluteFolder(folder.text, folder.length);
 }
 
 bool IsRecordFolder(const CountedText& folder) {
-  if (folder.length == 1 && folder.text[0] == '.') return true;
-  if (folder.length > 2 && folder.text[0] == '.' && folder.text[1] == '\\')
-    return FitsPath(folder) && HasNoNul(folder);
-  return IsAbsoluteFolder(folder);
+  return IsRecordedFolder(folder.text, folder.length);
 }
 
 bool IsRegistryKeyPath(const CountedText& key) {

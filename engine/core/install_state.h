@@ -109,6 +109,9 @@ struct InstallState {
 
   // --- installation: the extraction loop ---
   char tempFilePath[kPathCapacity];  // work file of the entry in progress; empty when none
+  // The file the uninstall log goes into when it is not uninstallerPath: the uninstaller's
+  // work file, which replaces the file at uninstallerPath at the next start of Windows.
+  char uninstallerLogFile[kPathCapacity];
   u32 progressPercent;       // the percentage last reported by SetProgress
   u8* screenSaverEntry;      // the last ScreenSaver entry installed, or null
   bool componentsStarted;    // a SystemComponent entry has been processed

@@ -51,6 +51,11 @@ bool SeekFile(FileHandle file, u32 offset) {
   return gSystemCalls.seekFile(file, offset);
 }
 
+bool TruncateFile(FileHandle file, u32 size) {
+  if (InjectedFailure() || !IsValidFile(file)) return false;
+  return gSystemCalls.truncateFile(file, size);
+}
+
 u32 FilePosition(FileHandle file) {
   if (InjectedFailure() || !IsValidFile(file)) return 0xFFFFFFFFu;
   return gSystemCalls.filePosition(file);

@@ -32,6 +32,8 @@ bool ReadExact(FileHandle file, void* buffer, u32 count);
 i32 ReadSome(FileHandle file, void* buffer, u32 count);
 WriteResult WriteAll(FileHandle file, const void* buffer, u32 count);
 bool SeekFile(FileHandle file, u32 offset);
+// Cuts the file (open for writing) to `size` bytes and leaves its position there.
+bool TruncateFile(FileHandle file, u32 size);
 // Current read position, or 0xFFFFFFFF on failure.
 u32 FilePosition(FileHandle file);
 // Size in bytes, or 0xFFFFFFFF on failure.
@@ -51,7 +53,8 @@ struct FileTime {
 // only the last access and last write times exist.
 bool SetFileTimes(FileHandle file, const FileTime& creation, const FileTime& lastAccess,
                   const FileTime& lastWrite);
-// Copies the file `from` to `to`, replacing `to` when it exists.
+// Copies the file `from` to a new file `to`; fails with kFileExists (natively kAlreadyExists
+// may come instead) when something already has that name, which stays as it was.
 bool CopyWholeFile(const char* from, const char* to);
 bool IsExistingFolder(const char* path);
 

@@ -16,6 +16,7 @@ constexpr SystemCalls kRealCallList = {
     real_calls::ReadSome,
     real_calls::WriteAll,
     real_calls::SeekFile,
+    real_calls::TruncateFile,
     real_calls::FilePosition,
     real_calls::FileSize,
     real_calls::CloseFile,

@@ -31,6 +31,7 @@ struct SystemCalls {
   i32 (*readSome)(FileHandle file, void* buffer, u32 count);
   WriteResult (*writeAll)(FileHandle file, const void* buffer, u32 count);
   bool (*seekFile)(FileHandle file, u32 offset);
+  bool (*truncateFile)(FileHandle file, u32 size);
   u32 (*filePosition)(FileHandle file);
   u32 (*fileSize)(FileHandle file);
   bool (*closeFile)(FileHandle* file);
@@ -102,6 +103,7 @@ FileHandle CreateNewFile(const char* path);
 i32 ReadSome(FileHandle file, void* buffer, u32 count);
 WriteResult WriteAll(FileHandle file, const void* buffer, u32 count);
 bool SeekFile(FileHandle file, u32 offset);
+bool TruncateFile(FileHandle file, u32 size);
 u32 FilePosition(FileHandle file);
 u32 FileSize(FileHandle file);
 bool CloseFile(FileHandle* file);

@@ -134,19 +134,41 @@ TEST_F(Destination, SourceResidentFollowsTheSetupProgramsFolder) {
   }
 }
 
-TEST_F(Destination, ALongNameIsCutInsideThePathBuffer) {
-  std::string folder = "C:\\" + std::string(240, 'f') + "\\";
-  strcpy(installFolder_, folder.c_str());
-  std::vector<u8> entry = MakeEntry(0, 0, {std::string(100, 'n')});
-  GetDestinationPath(entry.data());
-  EXPECT_EQ(strlen(gState.workPath), 259u);
-  EXPECT_EQ(std::string(gState.workPath), folder + std::string(259 - folder.size(), 'n'));
-  EXPECT_EQ(gState.workPath[260], 'x') << "nothing written past 260 bytes";
-
-  strcpy(sourcePath_, (folder + "setup.exe").c_str());
-  std::vector<u8> resident = MakeEntry(file_entry::SourceResident, 0, {std::string(100, 'n')});
-  GetDestinationPath(resident.data());
-  EXPECT_EQ(strlen(gState.workPath), 259u);
+// A cut path names another file: "x.ini.default" cut to 259 characters is "x.ini", which the
+// replacement would delete. A destination that does not fit is refused, whole.
+TEST_F(Destination, ADestinationThatDoesNotFitIsRefusedNeverCut) {
+  const std::string folder = "C:\\" + std::string(250, 'f') + "\\";  // 254 characters
+  struct Case {
+    const char* what;
+    u32 flags;
+    u32 kind;
+    std::string name, custom, source;
+    i32 result;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"fills the buffer exactly", 0, 0, "x.ini", "", "", kDestinationFree, folder + "x.ini"},
+      {"one character more", 0, 0, "x.ini.", "", "", kDestinationTooLong, ""},
+      {"cut would be another file", 0, 0, "x.ini.default", "", "", kDestinationTooLong, ""},
+      {"base name of a long name", 0, 4, "sub\\" + std::string(100, 'n'), "", "",
+       kDestinationTooLong, ""},
+      {"custom folder expands too long", 0, 8, "a.txt", "#InstallDir#\\" + std::string(20, 'c'),
+       "", kDestinationTooLong, ""},
+      {"beside a setup program in a long folder", file_entry::SourceResident, 0, "readme.txt", "",
+       folder + "setup.exe", kDestinationTooLong, ""},
+  };
+  for (const Case& c : cases) {
+    strcpy(installFolder_, folder.c_str());
+    strcpy(sourcePath_, c.source.c_str());
+    memset(workPath_, 'x', sizeof workPath_);
+    std::vector<std::string> strings(10);
+    strings[0] = c.name;
+    strings[9] = c.custom;
+    std::vector<u8> entry = MakeEntry(c.flags, c.kind, strings);
+    EXPECT_EQ(GetDestinationPath(entry.data()), c.result) << c.what;
+    EXPECT_EQ(std::string(gState.workPath), c.expected) << c.what;
+    EXPECT_EQ(gState.workPath[260], 'x') << c.what << ": nothing written past 260 bytes";
+  }
 }
 
 TEST_F(Destination, StringsRunningPastTheRecordReadAsEmpty) {

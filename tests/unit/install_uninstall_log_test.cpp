@@ -10,8 +10,11 @@
 #include <string>
 
 #include "install/finish/finish_installation.h"
+#include "install/finish/record_path.h"
 #include "install/finish/uninstall_log.h"
 #include "install_test_support.h"
+#include "platform/fault_injection.h"
+#include "platform/file.h"
 
 namespace lading {
 namespace {
@@ -126,6 +129,7 @@ class UninstallLog : public lading_test::InstallStateFixture {
 
   std::string folder_, uninstaller_, uninstallData_;
   const std::string image_ = std::string("MZ\x90\0image", 9);
+  friend struct UninstallLog_AnyFailedCallLeavesTheFileAsItWasAndReportsTheUninstaller_Test;
 };
 
 TEST_F(UninstallLog, FirstInstallationOverwritesThePlaceholderAndEndsWithOneEndRecord) {
@@ -145,10 +149,12 @@ TEST_F(UninstallLog, ReusedUninstallerGainsASecondGroupAndStillOneEndRecord) {
 }
 
 TEST_F(UninstallLog, NothingIsWrittenAfterAFailureOrWithoutRoomForTheHeader) {
-  struct Case { const char* what; i32 outcome; std::string file; };
+  // A file too short to end with a header cannot take a log: the product could not be
+  // removed, so the installation reports it (19, naming the uninstaller).
+  struct Case { const char* what; i32 outcome; std::string file; i32 expected; };
   const Case cases[] = {
-      {"the installation failed", 22, image_ + "PLACEHLD"},
-      {"a file shorter than a header", 0, "MZ"},
+      {"the installation failed", 22, image_ + "PLACEHLD", 22},
+      {"a file shorter than a header", 0, "MZ", 19},
   };
   for (const Case& c : cases) {
     WriteText(uninstaller_, c.file);
@@ -156,8 +162,56 @@ TEST_F(UninstallLog, NothingIsWrittenAfterAFailureOrWithoutRoomForTheHeader) {
     gState.copyStarted = true;
     FinishInstallation();
     EXPECT_EQ(Contents(uninstaller_), c.file) << c.what;
-    EXPECT_EQ(gState.outcomeCode, c.outcome) << c.what;
+    EXPECT_EQ(gState.outcomeCode, c.expected) << c.what;
     EXPECT_FALSE(gState.copyStarted) << c.what;
+  }
+  EXPECT_STREQ(gState.currentFilePath, uninstaller_.c_str());
+}
+
+// Every file call of the log's writing fails in turn, for a first installation and for one
+// that reuses the uninstaller: the log is either whole, or the file is exactly as it was (the
+// earlier installation's end record back in place) and the outcome names the uninstaller.
+TEST_F(UninstallLog, AnyFailedCallLeavesTheFileAsItWasAndReportsTheUninstaller) {
+  struct Case { const char* what; std::string before; u32 error; i32 outcome; };
+  const Case cases[] = {
+      {"first installation", image_ + "PLACEHLD", file_error::kAccessDenied, 19},
+      {"reused uninstaller", image_ + Group() + EndRecord(), file_error::kAccessDenied, 19},
+      {"reused uninstaller, disk full", image_ + Group() + EndRecord(), 112, 20},
+  };
+  for (const Case& c : cases) {
+    struct Walk { UninstallLog* test; const Case* c; u32 failures, writes; } walk{this, &c, 0, 0};
+    u32 calls = WalkFaults(
+        FaultSite::File, c.error,
+        [](void* context, u32 failed) {
+          Walk* w = static_cast<Walk*>(context);
+          const Case& c = *w->c;
+          std::string where = std::string(c.what) + ", failed call " + std::to_string(failed);
+          WriteText(w->test->uninstaller_, c.before);
+          gState.outcomeCode = 0;
+          gState.currentFilePath[0] = 0;
+          gState.copyStarted = true;
+          FinishInstallation();
+          std::string after = Contents(w->test->uninstaller_);
+          if (gState.outcomeCode == 0) {
+            std::string before = c.before.substr(0, c.before.size() - 8);
+            EXPECT_EQ(after, before + w->test->Group() + w->test->EndRecord()) << where;
+            return;
+          }
+          // Open fails with 16; a failed size, seek, read or close with 19; a failed write with
+          // the outcome of its error.
+          ++w->failures;
+          if (gState.outcomeCode == c.outcome) ++w->writes;
+          EXPECT_TRUE(gState.outcomeCode == c.outcome || gState.outcomeCode == 16 ||
+                      gState.outcomeCode == 19)
+              << where << ": outcome " << gState.outcomeCode;
+          EXPECT_STREQ(gState.currentFilePath, w->test->uninstaller_.c_str()) << where;
+          EXPECT_TRUE(after == c.before) << where << ": the file is not as it was";
+        },
+        &walk);
+    // Open, size, seek, read, seek, placeholder, 6 records, position, seek, header, count,
+    // seek, data, end record, close: each of them ends the log.
+    EXPECT_GE(walk.failures, 20u) << c.what << " (" << calls << " calls)";
+    EXPECT_GE(walk.writes, 10u) << c.what;
   }
 }
 

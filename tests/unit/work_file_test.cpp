@@ -8,6 +8,7 @@
 
 #include "file_test_support.h"
 #include "install/extraction/work_file.h"
+#include "platform/file.h"
 
 namespace lading {
 namespace {
@@ -71,6 +72,25 @@ TEST(CreateWorkFile, CreatesUnderTheFirstFreeNameOnly) {
   EXPECT_FALSE(IsValidFile(file));
   EXPECT_STREQ(work, "") << "every name is taken";
   EXPECT_EQ(lading_test::FileContents(folder + "/app.$$Z"), "x");
+  std::string remove = "rm -rf '" + folder + "'";
+  EXPECT_EQ(system(remove.c_str()), 0);
+}
+
+// The copy of an ExternalFile into its work file is the test for a free name and the
+// creation in one step, as CreateWorkFile is: a file that appeared under the chosen name since
+// it was looked up stays as it is, and the copy fails with "already exists".
+TEST(CopyWholeFile, NeverOverwritesAFileThatHasTheName) {
+  char folderTemplate[] = "/tmp/lt_copy_XXXXXX";
+  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+  const std::string folder = folderTemplate;
+  std::ofstream(folder + "/extra.txt") << "external";
+  std::ofstream(folder + "/extra.$$A") << "appeared meanwhile";
+  EXPECT_FALSE(CopyWholeFile((folder + "/extra.txt").c_str(), (folder + "/extra.$$A").c_str()));
+  EXPECT_TRUE(LastFileError() == file_error::kFileExists ||
+              LastFileError() == file_error::kAlreadyExists);
+  EXPECT_EQ(lading_test::FileContents(folder + "/extra.$$A"), "appeared meanwhile");
+  EXPECT_TRUE(CopyWholeFile((folder + "/extra.txt").c_str(), (folder + "/extra.$$B").c_str()));
+  EXPECT_EQ(lading_test::FileContents(folder + "/extra.$$B"), "external");
   std::string remove = "rm -rf '" + folder + "'";
   EXPECT_EQ(system(remove.c_str()), 0);
 }

@@ -15,6 +15,7 @@
 #include "install_support.h"
 #include "formats/package_format.h"
 #include "platform/fault_injection.h"
+#include "uninstaller_log_read_back.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
  public:  // used by the walks
   // The files that are there before each installation: one it replaces, one it must keep,
   // and a file that happens to have the first work file's name.
-  void Prepare() {
+  void Prepare() { Prepare(setup_); }
+  void Prepare(const std::string& setup) {
     lading::ResetFaults();  // the run plans its failure once the package is loaded
     lading_test::RemoveFolderTree(target_);
     lading_test::RemoveFolderTree(elsewhere_);
@@ -105,7 +107,32 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     lading_test::WriteText(target_ + "old.txt", "old data");
     lading_test::WriteText(target_ + "keep.ini", "the user's");
     lading_test::WriteText(target_ + "a.$$A", "foreign");
-    ASSERT_TRUE(Load(setup_));
+    ASSERT_TRUE(Load(setup));
+  }
+
+  // The uninstaller as the uninstaller itself reads it: after a whole installation its log
+  // holds every installation's group; after a failed one, exactly what was there before (the
+  // earlier installation's log when the uninstaller is reused) and no Uninstall key.
+  void CheckUninstaller(const std::string& where, lading::u32 groupsBefore) {
+    bool whole = gState.outcomeCode == 0 && gState.restartNeeded == 0;
+    lading_test::LogReadBack log = lading_test::ReadLogBack(target_ + "uninstall.exe", target_);
+    std::string uninstallKey = kUninstallKey + package_.product;
+    if (whole) {
+      ASSERT_EQ(log.state, lading::LogState::Readable) << where;
+      EXPECT_EQ(log.groups, groupsBefore + 1) << where;
+      EXPECT_EQ(log.paths.size(), log.groups * package_.files.size()) << where;
+      EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, uninstallKey, "UninstallString"),
+                target_ + "uninstall.exe" + '\0')
+          << where;
+    } else if (gState.outcomeCode != 0) {
+      if (groupsBefore > 0) {
+        ASSERT_EQ(log.state, lading::LogState::Readable) << where << ": the earlier log is lost";
+        EXPECT_EQ(log.groups, groupsBefore) << where;
+      }
+      EXPECT_EQ(lading_test::RegistryValue(HKEY_LOCAL_MACHINE, uninstallKey, "DisplayName"),
+                "<none>")
+          << where;
+    }
   }
 
   void Check(const std::string& where) {
@@ -129,7 +156,10 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
       EXPECT_EQ(ReadFileBytes(workFiles[0]), "new data") << where;
     } else {
       EXPECT_TRUE(old == "old data" || old == "new data") << where << ": " << old;
-      if (!waits) EXPECT_TRUE(workFiles.empty()) << where << ": " << workFiles[0];
+      // A replaced file deleted before its work file could take the name: the work file is
+      // the one copy left, kept and reported with outcome 22.
+      bool keptCopy = outcome == 22 && workFiles.size() == 1;
+      if (!waits && !keptCopy) EXPECT_TRUE(workFiles.empty()) << where << ": " << workFiles[0];
     }
     if (outcome == 0 && !waits) {
       for (const PackageFile& f : package_.files) {
@@ -141,7 +171,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     }
   }
 
-  std::string work_, target_, elsewhere_, setup_;
+  std::string work_, target_, elsewhere_, setup_, first_;
   lading_test::TestPackage package_;
 };
 
@@ -158,10 +188,40 @@ TEST_F(InstallationFaultWalk, AnyFailedFileCallEndsWithADocumentedOutcomeAndLose
           EXPECT_EQ(gState.restartNeeded, 0);
         }
         t->Check("failed file call " + std::to_string(failed));
+        t->CheckUninstaller("failed file call " + std::to_string(failed), 0);
         t->Unload();
       },
       this);
   EXPECT_GE(calls, 100u);
+}
+
+// The second installation of a package that reuses its uninstaller writes its header over
+// the first one's end record: whatever single call fails, the first log must still read.
+TEST_F(InstallationFaultWalk, AFailedSecondInstallationKeepsTheFirstLog) {
+  first_ = setup_;  // writes the uninstaller with the first log
+  package_.languageFlags |= lading::UninstallerOption;
+  setup_ = lading_test::WriteSetupProgram(package_, work_, "second.exe");
+  lading::u32 calls = lading::WalkFaults(
+      FaultSite::File, ERROR_ACCESS_DENIED,
+      [](void* context, lading::u32 failed) {
+        auto* t = static_cast<InstallationFaultWalk*>(context);
+        t->Prepare(t->first_);
+        lading::InstallSilently();
+        ASSERT_EQ(gState.outcomeCode, 0);
+        t->Unload();
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstallKey + t->package_.product).c_str());
+        ASSERT_TRUE(t->Load(t->setup_));
+        lading::FailCall(FaultSite::File, failed, ERROR_ACCESS_DENIED);
+        lading::InstallSilently();
+        std::string where = "second installation, failed file call " + std::to_string(failed) +
+                            " (outcome " + std::to_string(gState.outcomeCode) + ", restart " +
+                            std::to_string(gState.restartNeeded) + ")";
+        t->Check(where);
+        t->CheckUninstaller(where, 1);
+        t->Unload();
+      },
+      this);
+  EXPECT_GE(calls, 50u);
 }
 
 TEST_F(InstallationFaultWalk, AnyFailedRegistryCallStillInstallsEveryFile) {

@@ -45,13 +45,13 @@ TEST(FaultInjectionUnderWindows, PlannedFailuresReachTheCallerWithTheirError) {
 
 class ReplaceWalkUnderWindows : public lading_test::InstallStateFixture {
  public:
-  void Prepare(bool readOnly) {
+  void Prepare(DWORD attributes, const char* newBytes = "new") {
     SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(destination_.c_str());
     DeleteFileA(workFile_.c_str());
     lading_test::WriteText(destination_, "old");
-    if (readOnly) SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_READONLY);
-    lading_test::WriteText(workFile_, "new");
+    SetFileAttributesA(destination_.c_str(), attributes);
+    lading_test::WriteText(workFile_, newBytes);
     lading_test::TestEntry shape;
     shape.name = "app.dll";
     shape.size = 3;
@@ -62,7 +62,7 @@ class ReplaceWalkUnderWindows : public lading_test::InstallStateFixture {
   std::string folder_, destination_, workFile_;
   std::vector<u8> entry_;
   char workBuffer_[260];
-  bool readOnly_ = false;
+  DWORD attributes_ = FILE_ATTRIBUTE_NORMAL;
 
  protected:
   void SetUp() override {
@@ -73,21 +73,31 @@ class ReplaceWalkUnderWindows : public lading_test::InstallStateFixture {
   }
 };
 
-TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFile) {
-  for (bool readOnly : {false, true}) {
-    readOnly_ = readOnly;
+// A file that stays where it was keeps its attributes: clearing read-only for the delete
+// clears hidden and system too, and a failed delete (or a failed queueing for the restart)
+// must not leave them cleared.
+TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFileNorItsAttributes) {
+  constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  for (DWORD attributes : {DWORD{FILE_ATTRIBUTE_NORMAL}, DWORD{FILE_ATTRIBUTE_READONLY}, kKept}) {
+    attributes_ = attributes;
     u32 calls = lading::WalkFaults(
         FaultSite::File, ERROR_ACCESS_DENIED,
         [](void* context, u32 failed) {
           auto* t = static_cast<ReplaceWalkUnderWindows*>(context);
-          t->Prepare(t->readOnly_);
+          t->Prepare(t->attributes_);
           lading::FailCall(FaultSite::File, failed, ERROR_ACCESS_DENIED);
           lading::ReplaceNow(t->entry_.data(), t->workBuffer_);
           u16 status = lading::FileEntryStatus(t->entry_.data());
-          std::string where = "read-only " + std::to_string(t->readOnly_) + ", failed call " +
+          std::string where = "attributes " + std::to_string(t->attributes_) + ", failed call " +
                               std::to_string(failed);
           std::string at = lading_test::ReadText(t->destination_);
           std::string work = lading_test::ReadText(t->workFile_);
+          // A file waiting to be replaced at the restart loses read-only on purpose: the
+          // rename then could not replace it.
+          if (at == "old" && status != fe::StatusAtRestart) {
+            EXPECT_EQ(GetFileAttributesA(t->destination_.c_str()) & kKept, t->attributes_ & kKept)
+                << where;
+          }
           if (status == fe::StatusReplaced) {
             EXPECT_EQ(at, "new") << where;
             EXPECT_EQ(work, "<none>") << where;
@@ -103,6 +113,28 @@ TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFile) {
         this);
     EXPECT_GE(calls, 3u);
   }
+  SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The destination is in use, so its delete fails; the new file has the old one's bytes, so
+// the destination is found equal and simply stays. Clearing read-only for the delete cleared
+// hidden and system too: the file that stays must get all of them back.
+TEST_F(ReplaceWalkUnderWindows, AFileWhoseDeleteFailsKeepsItsAttributes) {
+  constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  for (DWORD attributes : {DWORD{FILE_ATTRIBUTE_READONLY}, kKept}) {
+    Prepare(attributes, "old");
+    // Calls: the rename that finds the name taken, the attribute look-up, clearing read-only,
+    // then the delete.
+    lading::FailCall(FaultSite::File, 4, ERROR_SHARING_VIOLATION);
+    lading::ReplaceNow(entry_.data(), workBuffer_);
+    EXPECT_TRUE(lading::FaultHappened(FaultSite::File));
+    EXPECT_EQ(lading::FileEntryStatus(entry_.data()), fe::StatusReplaced) << attributes;
+    EXPECT_EQ(lading_test::ReadText(destination_), "old") << attributes;
+    EXPECT_EQ(lading_test::ReadText(workFile_), "<none>") << attributes;
+    EXPECT_EQ(GetFileAttributesA(destination_.c_str()) & kKept, attributes) << attributes;
+    lading::ResetFaults();
+  }
+  SetFileAttributesA(destination_.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void CountEntry(u8* entry, SpaceScan* scan) {
     TallyFile(&scan->tally, size, -1);
     return;
   }
-  bool inUse = GetDestinationPath(entry) != 0;
+  bool inUse = GetDestinationPath(entry) == kDestinationInUse;
   const char* destination = gState.workPath;
   if (!destination[0]) {
     TallyFile(&scan->tally, size, size);  // only the largest file takes note of it

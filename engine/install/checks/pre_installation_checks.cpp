@@ -3,6 +3,7 @@
 
 #include "install/replacement/ask_replace_newer.h"
 #include "install/extraction/destination_path.h"
+#include "install/extraction/destination_presence.h"
 #include "install/checks/disk_free.h"
 #include "install/checks/disk_space_check.h"
 #include "install/extraction/downloads.h"
@@ -44,10 +45,13 @@ void ScanEntry(u8* entry) {
     SetFileEntryFlags(entry, flags & ~kInapplicableBits);
     return;
   }
-  bool inUse = GetDestinationPath(entry) != 0;
+  bool inUse = GetDestinationPath(entry) == kDestinationInUse;
   const char* destination = gState.workPath;
-  if ((flags & file_entry::OnlyIfAbsent) && FileExists(destination)) return;
   if (!destination[0]) return;
+  // A destination that cannot be looked up is left to the extraction, which fails it.
+  u32 error = 0;
+  if ((flags & file_entry::OnlyIfAbsent) && LookUpPresence(destination, &error) != Presence::Absent)
+    return;
   u32 checksum = FileEntryChecksum(entry);
   if (inUse && checksum != 0 && ExistingFileMatches(destination, FileEntrySize(entry), checksum))
     return;

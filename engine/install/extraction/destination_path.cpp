@@ -6,6 +6,8 @@
 #include "folders/system_folders.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/outcome.h"
+#include "install/extraction/extract_work_file.h"
 
 namespace lading {
 namespace {
@@ -18,20 +20,27 @@ const char* BaseName(const char* name) {
   return last ? last + 1 : name;
 }
 
-// The setup program's folder with `name` in place of the program's own file name.
-void SourceResidentPath(char* path, const char* name) {
+// The setup program's folder with `name` in place of the program's own file name. False when
+// that does not fit.
+bool SourceResidentPath(char* path, const char* name) {
   CopyText(path, gState.sourcePath ? gState.sourcePath : "", kPathCapacity);
   char* last = const_cast<char*>(FindLast(path, '\\'));
   if (last)
     last[1] = 0;
   else
     path[0] = 0;
-  AppendText(path, name, kPathCapacity);
+  return AppendText(path, name, kPathCapacity);
+}
+
+i32 Refuse(i32 result) {
+  gState.workPath[0] = 0;
+  return result;
 }
 
 // Puts the rule's base folder into `path`, which holds installFolder on entry and keeps it
 // when the system cannot name the folder. `inUse` receives the version service's answer.
-void ChooseBaseFolder(const DestinationRule& rule, const u8* entry, const char* baseName,
+// False when the expanded custom folder does not fit.
+bool ChooseBaseFolder(const DestinationRule& rule, const u8* entry, const char* baseName,
                       char* path, bool* inUse) {
   char folder[kPathCapacity];
   bool found = false;
@@ -59,12 +68,14 @@ void ChooseBaseFolder(const DestinationRule& rule, const u8* entry, const char* 
       // Expanded straight from the entry, so a long text that shrinks by expansion is not cut
       // first. An empty result would make the path relative to whatever the current folder
       // is; the install folder stays instead.
-      ExpandVariables(folder, FileEntryString(entry, file_entry::kCustomFolderString),
-                      sizeof folder);
+      if (ExpandVariables(folder, FileEntryString(entry, file_entry::kCustomFolderString),
+                          sizeof folder) >= sizeof folder)
+        return false;
       found = folder[0] != 0;
       break;
   }
   if (found) CopyText(path, folder, kPathCapacity);
+  return true;
 }
 
 }  // namespace
@@ -86,23 +97,30 @@ DestinationRule RuleForDestinationKind(u32 destinationKind) {
 }
 
 // On entry `entry` is a FileEntry with recordSize readable bytes. On exit gState.workPath
-// holds its destination path, cut to 259 characters when the name would not fit.
+// holds its destination path, or is empty when the result is kDestinationTooLong: a path cut
+// to fit its buffer can name another, unrelated file ("x.ini.default" cut to "x.ini"), which
+// the replacement would then delete.
 i32 GetDestinationPath(const u8* entry) {
   char* path = gState.workPath;
   CopyText(path, InstallFolder(), kPathCapacity);
   const char* name = FileEntryString(entry, file_entry::kNameString);
-  if (FileEntryFlags(entry) & file_entry::SourceResident) {
-    SourceResidentPath(path, name);
-    return 0;
-  }
+  if (FileEntryFlags(entry) & file_entry::SourceResident)
+    return SourceResidentPath(path, name) ? kDestinationFree : Refuse(kDestinationTooLong);
   DestinationRule rule = RuleForDestinationKind(FileEntryDestinationKind(entry));
   const char* baseName = BaseName(name);
   bool inUse = false;
-  ChooseBaseFolder(rule, entry, baseName, path, &inUse);
+  if (!ChooseBaseFolder(rule, entry, baseName, path, &inUse)) return Refuse(kDestinationTooLong);
   AddBackslash(path);
-  AppendText(path, rule.wholeName ? name : baseName, kPathCapacity);
-  if (!rule.sharedPlace) return 0;
-  return (inUse || IsFileLocked(path)) ? 1 : 0;
+  u32 length = TextLength(path);
+  if ((length > 0 && path[length - 1] != '\\') ||
+      !AppendText(path, rule.wholeName ? name : baseName, kPathCapacity))
+    return Refuse(kDestinationTooLong);
+  if (!rule.sharedPlace) return kDestinationFree;
+  return (inUse || IsFileLocked(path)) ? kDestinationInUse : kDestinationFree;
+}
+
+void RefuseDestination(const u8* entry) {
+  SetOutcome(kOutcomeCannotCreate, FileEntryString(entry, file_entry::kNameString));
 }
 
 void ResolveFileReference(char* destination, const char* text) {

@@ -25,10 +25,20 @@ struct DestinationRule {
 // The rule of `destinationKind`; kinds above 10 are treated as kind 4.
 DestinationRule RuleForDestinationKind(u32 destinationKind);
 
+// What GetDestinationPath found.
+constexpr i32 kDestinationFree = 0;
+constexpr i32 kDestinationInUse = 1;     // a shared system place, and the file there is in use
+constexpr i32 kDestinationTooLong = -1;  // the path does not fit 259 characters
+
 // Leaves the full destination path of `entry` (a FileEntry whose recordSize bytes are
-// readable) in gState.workPath, at most 259 characters. Returns 1 when the destination is a
-// shared system place and the file there is in use, else 0.
+// readable) in gState.workPath, at most 259 characters, and returns kDestinationFree or
+// kDestinationInUse. A path that does not fit is never cut: gState.workPath is then empty and
+// the result is kDestinationTooLong.
 i32 GetDestinationPath(const u8* entry);
+
+// Sets the outcome for a destination that GetDestinationPath refused: 17, naming the entry's
+// name in the package, since its path is what could not be made.
+void RefuseDestination(const u8* entry);
 
 // `text` names an installed file by its package name, or is a path with folder variables.
 // Leaves the destination path of the entry so named, or else the expanded text, in

@@ -2,6 +2,8 @@
 
 #include "install/integration/component_registration.h"
 #include "install/extraction/destination_path.h"
+#include "install/extraction/destination_presence.h"
+#include "install/finish/record_path.h"
 #include "package/entry_fields.h"
 #include "install/extraction/extract_place_file.h"
 #include "install/extraction/extract_rules.h"
@@ -68,21 +70,36 @@ u8* TakeNextEntry() {
   return entry;
 }
 
-// True when the file at `path` ends with the end record that an installation's log leaves.
-bool EndsWithUninstallLog(const char* path) {
+enum class EarlierLog : u8 { Unknown = 0, None = 1, Present = 2 };
+
+// Whether the file at `path` ends with the end record that an installation's log leaves.
+// Unknown when the file is there but cannot be read: taking that for "none" would overwrite
+// the earlier uninstaller and its log with a fresh program.
+EarlierLog FindEarlierLog(const char* path) {
   FileHandle file = OpenExistingFile(path, OpenMode::ReadShared);
+  if (!IsValidFile(file)) {
+    u32 error = LastFileError();
+    bool absent = error == file_error::kFileNotFound || error == file_error::kPathNotFound;
+    return absent ? EarlierLog::None : EarlierLog::Unknown;
+  }
   u8 tail[kUninstallerEndMarkSize];
-  u32 size = IsValidFile(file) ? FileSize(file) : 0xFFFFFFFFu;
-  bool marked = size != 0xFFFFFFFFu && size >= sizeof tail &&
-                SeekFile(file, size - static_cast<u32>(sizeof tail)) &&
-                ReadExact(file, tail, sizeof tail) && IsUninstallerEndMark(tail);
+  u32 size = FileSize(file);
+  EarlierLog found = EarlierLog::Unknown;
+  if (size != 0xFFFFFFFFu && size < sizeof tail) {
+    found = EarlierLog::None;
+  } else if (size != 0xFFFFFFFFu && SeekFile(file, size - static_cast<u32>(sizeof tail)) &&
+             ReadExact(file, tail, sizeof tail)) {
+    found = IsUninstallerEndMark(tail) ? EarlierLog::Present : EarlierLog::None;
+  }
   CloseFile(&file);
-  return marked;
+  return found;
 }
 
 // The uninstaller entry names where the log will be written. False when an earlier
-// uninstaller is to be reused and is there: the entry is then left alone.
+// uninstaller is to be reused and is there (the entry is then left alone), or when it cannot
+// be told whether one is there (outcome 16 naming it).
 bool NoteUninstaller() {
+  gState.uninstallerLogFile[0] = 0;
   CopyText(gState.uninstallerPath, gState.workPath, kPathCapacity);
   CopyText(gState.uninstallerFolder, gState.workPath, kPathCapacity);
   char* last = const_cast<char*>(FindLast(gState.uninstallerFolder, '\\'));
@@ -91,23 +108,55 @@ bool NoteUninstaller() {
   else
     gState.uninstallerFolder[0] = 0;
   if (!(CurrentLanguageFlags() & language_field::ReuseUninstaller)) return true;
-  if (EndsWithUninstallLog(gState.workPath)) return false;
+  EarlierLog earlier = FindEarlierLog(gState.workPath);
+  if (earlier == EarlierLog::Unknown) SetOutcome(kOutcomeCannotOpen, gState.workPath);
+  if (earlier != EarlierLog::None) return false;
   // No earlier uninstaller to add to: the program is written, but no log goes into it.
   gState.uninstallerPath[0] = 0;
   return true;
 }
 
-// Finds the next entry with a destination. False at the end of the table or on a damaged
-// table (outcome set).
+// True when the extraction puts the entry at its destination: not a file used in place
+// beside the setup program, and meant for the running Windows.
+bool IsInstalledHere(const u8* entry) {
+  return !(FileEntryFlags(entry) & file_entry::SourceResident) &&
+         EntryAppliesTo(entry, gState.osClass);
+}
+
+// True when the uninstall log records the entry once it is installed: a folder entry always,
+// a file unless it has NoUninstall.
+bool WouldBeRecorded(const u8* entry) {
+  u32 flags = FileEntryFlags(entry);
+  return (flags & file_entry::FolderEntry) || !(flags & file_entry::NoUninstall);
+}
+
+// Finds the next entry with a destination. False at the end of the table, on a damaged
+// table, or at a destination that cannot be made or recorded (outcome set).
 bool NextEntryWithDestination(Step* step) {
   for (;;) {
     step->entry = TakeNextEntry();
     if (!step->entry) return false;
     step->kind = FileEntryKind(step->entry);
     SetFileEntryStatus(step->entry, file_entry::StatusNone);
-    step->inUse = GetDestinationPath(step->entry) != 0;
+    i32 destination = GetDestinationPath(step->entry);
+    step->inUse = destination == kDestinationInUse;
+    if (IsInstalledHere(step->entry)) {
+      if (destination < 0) {
+        RefuseDestination(step->entry);
+        return false;
+      }
+      // Installing what the uninstall log cannot record would leave a product whose
+      // uninstaller reads its log as damaged and removes nothing.
+      if (WouldBeRecorded(step->entry) && !IsRecordableDestination(gState.workPath)) {
+        SetOutcome(kOutcomeCannotCreate, gState.workPath);
+        return false;
+      }
+    }
     if (!gState.workPath[0]) continue;
-    if ((step->kind & file_entry::UninstallerEntry) && !NoteUninstaller()) continue;
+    if ((step->kind & file_entry::UninstallerEntry) && !NoteUninstaller()) {
+      if (gState.outcomeCode != 0) return false;
+      continue;
+    }
     return true;
   }
 }
@@ -125,22 +174,16 @@ void CreateEntryFolder() {
   CreateFolderPath(folder);
 }
 
-// True unless Windows says that nothing is at `path`. Existence, not readability: a file held
-// open without sharing is still there. A look-up that fails for another reason proves nothing,
-// and OnlyIfAbsent promises never to replace an existing file.
-bool MayExist(const char* path) {
-  u32 attributes = 0;
-  if (ReadFileAttributes(path, &attributes)) return true;
-  u32 error = LastFileError();
-  return error != file_error::kFileNotFound && error != file_error::kPathNotFound;
-}
-
 // True when the existing destination stays as it is: OnlyIfAbsent and a file is there, or the
-// destination is in use and already holds exactly the entry's bytes.
+// destination is in use and already holds exactly the entry's bytes. False with the outcome
+// set when an OnlyIfAbsent destination cannot be looked up.
 bool KeepsExistingFile(const Step& step) {
   const char* destination = gState.workPath;
   if (FileEntryFlags(step.entry) & file_entry::OnlyIfAbsent) {
-    if (MayExist(destination)) return true;
+    u32 error = 0;
+    Presence presence = LookUpPresence(destination, &error);
+    if (presence == Presence::Unknown) FailPresenceLookUp(destination, error);
+    if (presence == Presence::Present) return true;
   } else if (step.inUse) {
     return ExistingFileMatches(destination, FileEntrySize(step.entry),
                                FileEntryChecksum(step.entry));
@@ -151,9 +194,14 @@ bool KeepsExistingFile(const Step& step) {
 // What follows once an entry was processed without an error.
 void FinishEntry(const Step& step) {
   u8* entry = step.entry;
-  gState.tempFilePath[0] = 0;  // the work file now belongs to the entry or to the restart
-  if (step.kind & file_entry::UninstallerEntry)
+  if (step.kind & file_entry::UninstallerEntry) {
+    // An uninstaller in use (another language's, still running) is replaced at the restart
+    // by its work file: the log must go into that file, or it is lost with the old one.
+    if (FileEntryStatus(entry) == file_entry::StatusAtRestart)
+      CopyText(gState.uninstallerLogFile, gState.tempFilePath, kPathCapacity);
     SetFileEntryStatus(entry, file_entry::StatusNone);
+  }
+  gState.tempFilePath[0] = 0;  // the work file now belongs to the entry or to the restart
   u16 status = FileEntryStatus(entry);
   u32 flags = FileEntryFlags(entry);
   u32 kind = FileEntryDestinationKind(entry);
@@ -190,6 +238,8 @@ i32 ExtractNextStep() {
   }
   if (KeepsExistingFile(step)) {
     SetFileEntryStatus(step.entry, file_entry::StatusUnchanged);
+  } else if (gState.outcomeCode != 0) {
+    return Stop();
   } else if (!WriteWorkFile(step.entry, step.kind) || !PlaceWorkFile(step.entry, step.inUse)) {
     return Stop();
   }

@@ -76,18 +76,39 @@ bool BesideSetupProgram(char* path, const char* name) {
   return AppendText(path, name, kPathCapacity);
 }
 
+// As many names as a work file has letters to try.
+constexpr u32 kWorkFileLetters = 26;
+
+bool IsNameTakenError(u32 error) {
+  return error == file_error::kFileExists || error == file_error::kAlreadyExists;
+}
+
 // An ExternalFile travels beside the setup program, not in the package: it is copied as it
-// is, without a size or checksum test (the package does not know its bytes).
+// is, without a size or checksum test (the package does not know its bytes). The copy only
+// makes a new file, so a file that appears under the chosen work-file name after the name was
+// chosen is never overwritten: the next free name is tried, as CreateWorkFile does.
 bool CopyExternalFile(const char* name) {
   char source[kPathCapacity];
   bool copied = BesideSetupProgram(source, name);
   if (copied) {
-    copied = CopyWholeFile(source, gState.tempFilePath);
-    gState.systemErrorCode = copied ? 0 : LastFileError();
+    // Bounded: a name the look-up calls free but the copy calls taken is not tried forever.
+    for (u32 attempt = 0;; ++attempt) {
+      copied = CopyWholeFile(source, gState.tempFilePath);
+      gState.systemErrorCode = copied ? 0 : LastFileError();
+      if (copied || !IsNameTakenError(gState.systemErrorCode) || attempt == kWorkFileLetters) break;
+      // The file under the name is not ours: the clean-up must not delete it.
+      if (!ChooseWorkFileName(gState.tempFilePath, gState.workPath, kWorkFileExtension,
+                              NameTaken)) {
+        gState.tempFilePath[0] = 0;
+        break;
+      }
+    }
   } else {
     gState.systemErrorCode = kNameTooLongError;
   }
   if (!copied) {
+    // A failed CopyFile leaves nothing under the new name, and the name may be another's.
+    gState.tempFilePath[0] = 0;
     SetOutcome(kOutcomeSystemError, name);
     return false;
   }

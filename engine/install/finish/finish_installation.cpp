@@ -44,6 +44,9 @@ void FinishInstallation() {
       WriteUninstallLog();
     else
       CreateShortcuts(InvalidFile());
+  }
+  // A log that could not be written ends the installation as a failed one ends.
+  if (gState.outcomeCode == 0) {
     ApplySystemChanges();
     RunAfterInstall(kRunAfterFilesInstalled, kRunAnyKind, kRunNormalMode);
   }

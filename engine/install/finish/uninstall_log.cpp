@@ -8,28 +8,55 @@
 #include "folders/folder_variables.h"
 #include "install/integration/shortcuts.h"
 #include "install/finish/uninstall_registration.h"
+#include "install/finish/record_path.h"
+#include "install/extraction/extract_work_file.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/outcome.h"
 
 namespace lading {
 namespace {
 
-// Writes through an invalid handle fail quietly, which is how the log is skipped when the
-// uninstaller cannot be opened.
+// One log on its way into the uninstaller file: what putting the file back needs, and the
+// first failure (every later write is skipped, so the file is never left half-written).
+struct LogWrite {
+  const char* path;
+  FileHandle file;
+  u32 start;                       // the file's size before this installation
+  u8 replaced[kLogHeaderSize];     // its last 8 bytes then: a placeholder or an end record
+  WriteResult failure;             // Written while every call has succeeded
+};
+
+// Windows reports a full disk either as a short write or as a failed one with
+// ERROR_DISK_FULL (112) or ERROR_HANDLE_DISK_FULL (39); all of them are outcome 20.
+WriteResult Checked(WriteResult result) {
+  u32 error = result == WriteResult::Failed ? LastFileError() : 0;
+  return (error == 112 || error == 39) ? WriteResult::Short : result;
+}
+
+void Put(LogWrite* log, const void* bytes, u32 count) {
+  if (log->failure != WriteResult::Written) return;
+  log->failure = Checked(WriteAll(log->file, bytes, count));
+}
+
+void Fail(LogWrite* log) {
+  if (log->failure == WriteResult::Written) log->failure = WriteResult::Failed;
+}
+
+void PutHeader(LogWrite* log, u16 id, u16 flags, u32 length) {
+  u8 header[kLogHeaderSize];
+  WriteU16(header, id);
+  WriteU16(header + 2, flags);
+  WriteU32(header + 4, length);
+  Put(log, header, sizeof header);
+}
+
 // Puts `text` as a counted string (u16 length, the bytes) at `at`; returns the bytes used.
 u32 PutCounted(u8* at, const char* text) {
   u32 length = TextLength(text);
   WriteU16(at, static_cast<u16>(length));
   memcpy(at + 2, text, length);
   return 2 + length;
-}
-
-void WriteHeader(FileHandle log, u16 id, u16 flags, u32 length) {
-  u8 header[kLogHeaderSize];
-  WriteU16(header, id);
-  WriteU16(header + 2, flags);
-  WriteU32(header + 4, length);
-  WriteAll(log, header, sizeof header);
 }
 
 bool IsRecorded(const u8* entry) {
@@ -39,7 +66,7 @@ bool IsRecorded(const u8* entry) {
 }
 
 // Writes the record of every installed entry of the current table; returns their number.
-u32 WriteRecords(FileHandle log) {
+u32 WriteRecords(LogWrite* log) {
   const u8* first;
   const u8* end;
   u32 count;
@@ -50,7 +77,10 @@ u32 WriteRecords(FileHandle log) {
     GetDestinationPath(entry);
     if (gState.workPath[0] && IsRecorded(entry)) {
       bool folder = (FileEntryFlags(entry) & file_entry::FolderEntry) != 0;
-      WriteFileRecord(log, folder ? 0 : FileRecordFlags(entry));
+      WriteResult result = log->failure;
+      if (result == WriteResult::Written)
+        result = Checked(WriteFileRecord(log->file, folder ? 0 : FileRecordFlags(entry)));
+      log->failure = result;
       ++written;
     }
     entry += FileEntryRecordSize(entry);
@@ -58,12 +88,37 @@ u32 WriteRecords(FileHandle log) {
   return written;
 }
 
-void AppendUninstallData(FileHandle log) {
+void AppendUninstallData(LogWrite* log) {
   i32 language = gState.currentLanguage;
   if (language < 0 || language >= static_cast<i32>(kMaxLanguages)) return;
   const u8* data = gState.uninstallData[language];
   u32 size = gState.uninstallDataSizes[language];
-  if (data && size) WriteAll(log, data, size);
+  if (data && size) Put(log, data, size);
+}
+
+// Goes back over the sections written so far to give the files section its header and count.
+void CompleteFilesSection(LogWrite* log, u32 count) {
+  if (log->failure != WriteResult::Written) return;
+  u32 end = FilePosition(log->file);
+  if (end == 0xFFFFFFFFu || end < log->start || !SeekFile(log->file, log->start - kLogHeaderSize))
+    return Fail(log);
+  u8 countField[4];
+  WriteU32(countField, count);
+  PutHeader(log, kInstalledFilesSection, 0, end - log->start);
+  Put(log, countField, sizeof countField);
+  if (log->failure == WriteResult::Written && !SeekFile(log->file, end)) Fail(log);
+}
+
+// Puts the file back as it was before this installation: its old size, and the 8 bytes that
+// the first header overwrote (an earlier installation's end record when the uninstaller is
+// reused, without which the earlier log would be lost too). Through a new handle when the
+// write's own handle is gone.
+void PutBack(LogWrite* log) {
+  if (!IsValidFile(log->file))
+    log->file = OpenExistingFile(log->path, OpenMode::ReadWriteShared);
+  if (TruncateFile(log->file, log->start) && SeekFile(log->file, log->start - kLogHeaderSize))
+    WriteAll(log->file, log->replaced, sizeof log->replaced);
+  CloseFile(&log->file);
 }
 
 }  // namespace
@@ -79,70 +134,61 @@ u8 FileRecordFlags(const u8* entry) {
   return record;
 }
 
-void SplitRecordPath(const char* path, const char* uninstallerFolder, char* folder, char* name) {
-  u32 base = TextLength(uninstallerFolder);
-  const char* last;
-  if (base > 0 && StartsWithNoCase(path, uninstallerFolder)) {
-    const char* rest = path + base;
-    last = FindLast(rest, '\\');
-    CopyText(folder, ".", kPathCapacity);
-    if (last) {
-      AppendText(folder, "\\", kPathCapacity);
-      u32 keep = static_cast<u32>(last - rest);
-      u32 used = TextLength(folder);
-      if (used + keep < kPathCapacity) CopyText(folder + used, rest, keep + 1);
-    }
-    CopyText(name, last ? last + 1 : rest, kPathCapacity);
-    return;
-  }
-  last = FindLast(path, '\\');
-  u32 keep = last ? static_cast<u32>(last - path) : 0;
-  CopyText(folder, path, keep + 1 < kPathCapacity ? keep + 1 : kPathCapacity);
-  CopyText(name, last ? last + 1 : path, kPathCapacity);
-}
-
 // One record goes out in one write: every write is a round trip to the system (and, under
 // Wine, to its server), and a log has a record per installed file.
-void WriteFileRecord(FileHandle log, u8 flags) {
+WriteResult WriteFileRecord(FileHandle log, u8 flags) {
   char folder[kPathCapacity];
   char name[kPathCapacity];
-  SplitRecordPath(gState.workPath, gState.uninstallerFolder ? gState.uninstallerFolder : "",
-                  folder, name);
+  // A record the uninstaller would read as damaged would make it remove nothing at all.
+  if (!SplitRecordable(gState.workPath, folder, name)) return WriteResult::Failed;
   u8 record[2 + kPathCapacity + 2 + kPathCapacity + 1];
   u32 at = PutCounted(record, folder);
   at += PutCounted(record + at, name);
   record[at++] = flags;
-  WriteAll(log, record, at);
+  return WriteAll(log, record, at);
 }
 
 // On entry the extraction loop has written the uninstaller to uninstallerPath, ending with 8
 // bytes that stand for a header, and every entry holds its status. On exit the file ends with
-// this installation's sections and one end record.
+// this installation's sections and one end record, and the Uninstall key is written; or the
+// file is as it was before, the Uninstall key is not written, and the outcome names the
+// uninstaller: a product that cannot be removed must not look removable.
 void WriteUninstallLog() {
-  FileHandle log = OpenExistingFile(gState.uninstallerPath, OpenMode::ReadWriteShared);
-  u32 start = FileSize(log);
-  // The first header overwrites the file's last 8 bytes; a file shorter than that (or one
-  // whose size cannot be read) has no such bytes, and is left as it is.
-  if (start == 0xFFFFFFFFu || start < kLogHeaderSize || !SeekFile(log, start)) CloseFile(&log);
+  const char* path =
+      gState.uninstallerLogFile[0] ? gState.uninstallerLogFile : gState.uninstallerPath;
+  LogWrite log = {path, InvalidFile(), 0, {}, WriteResult::Written};
+  log.file = OpenExistingFile(path, OpenMode::ReadWriteShared);
+  if (!IsValidFile(log.file)) {
+    SetOutcome(kOutcomeCannotOpen, path);
+    return;
+  }
+  // The first header overwrites the file's last 8 bytes, which are kept to be put back; a
+  // file shorter than that has no such bytes, and is left as it is.
+  log.start = FileSize(log.file);
+  if (log.start == 0xFFFFFFFFu || log.start < kLogHeaderSize ||
+      !SeekFile(log.file, log.start - kLogHeaderSize) ||
+      !ReadExact(log.file, log.replaced, sizeof log.replaced) || !SeekFile(log.file, log.start)) {
+    CloseFile(&log.file);
+    SetOutcome(kOutcomeCannotWrite, path);
+    return;
+  }
   AddBackslash(gState.installFolder);
   u8 placeholder[4] = {0, 0, 0, 0};
-  WriteAll(log, placeholder, sizeof placeholder);
-  u32 count = WriteRecords(log);
-  if (IsValidFile(log)) {
-    u32 end = FilePosition(log);
-    u8 countField[4];
-    WriteU32(countField, count);
-    if (end != 0xFFFFFFFFu && SeekFile(log, start - kLogHeaderSize)) {
-      WriteHeader(log, kInstalledFilesSection, 0, end - start);
-      WriteAll(log, countField, sizeof countField);
-      SeekFile(log, end);
-    }
+  Put(&log, placeholder, sizeof placeholder);
+  u32 count = WriteRecords(&log);
+  CompleteFilesSection(&log, count);
+  if (log.failure == WriteResult::Written) CreateShortcuts(log.file);
+  AppendUninstallData(&log);
+  PutHeader(&log, kEndRecordId, kEndRecordFlags, 0);
+  // A failed close can mean that the data never reached the disk.
+  if (log.failure == WriteResult::Written && !CloseFile(&log.file)) Fail(&log);
+  if (log.failure != WriteResult::Written) {
+    PutBack(&log);
+    SetOutcome(log.failure == WriteResult::Short ? kOutcomeDiskFullWriting : kOutcomeCannotWrite,
+               path);
+    return;
   }
-  CreateShortcuts(log);
   RegisterForUninstall();
-  AppendUninstallData(log);
-  WriteHeader(log, kEndRecordId, kEndRecordFlags, 0);
-  CloseFile(&log);
 }
 
 }  // namespace lading

@@ -34,18 +34,17 @@ constexpr u8 kRecordReplaceAtOnce = 0x08;   // the entry has ReplaceAtOnce
 // The flags byte of a file entry's record.
 u8 FileRecordFlags(const u8* entry);
 
-// Splits `path` into the folder and name of its record: the folder relative to
-// `uninstallerFolder` (which ends with "\") when the path lies in or below it, else absolute.
-// `folder` and `name` hold kPathCapacity bytes each.
-void SplitRecordPath(const char* path, const char* uninstallerFolder, char* folder, char* name);
+// Writes the record of the file or folder in gState.workPath: folder, name, `flags`. Failed,
+// with nothing written, when the uninstaller would refuse the record (record_path.h).
+WriteResult WriteFileRecord(FileHandle log, u8 flags);
 
-// Writes the record of the file or folder in gState.workPath: folder, name, `flags`.
-void WriteFileRecord(FileHandle log, u8 flags);
-
-// Appends the log of this installation to the uninstaller at gState.uninstallerPath, with the
-// shortcut section and, for languageFlags 0x20, the product's Uninstall key. When the file
-// cannot be opened (or is too short to end with a header), nothing is written to it, but the
-// shortcuts and the Uninstall key are still made.
+// Appends the log of this installation to the uninstaller at gState.uninstallerPath (or to
+// gState.uninstallerLogFile, its work file that takes that place at the restart), with the
+// shortcut section, and then, for languageFlags 0x20, writes the product's Uninstall key. Every
+// call is checked: when the file cannot be opened, is too short to end with a header, or any
+// seek, write or the close fails, the file is put back as it was (its earlier end record
+// included), no Uninstall key is written, and the outcome is 16, 19 or 20 (disk full) naming
+// the uninstaller.
 void WriteUninstallLog();
 
 }  // namespace lading

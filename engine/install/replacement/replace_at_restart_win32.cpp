@@ -50,12 +50,17 @@ bool PatchDeletion(const char* listPath, const char* shortSource) {
 }  // namespace
 
 bool ReplaceAtRestart(const char* target, const char* source) {
-  // The rename at the next start cannot replace a read-only file.
+  // The rename at the restart cannot replace a read-only file; a file that is then not queued
+  // for replacement gets its attributes back.
   u32 attributes = 0;
-  if (target && ReadFileAttributes(target, &attributes) &&
-      !WriteFileAttributes(target, kAttributeNormal))
+  bool present = target && ReadFileAttributes(target, &attributes);
+  if (present && !WriteFileAttributes(target, kAttributeNormal)) return false;
+  if (gState.ntFamily) {
+    if (RenameAtRestart(source, target)) return true;
+    // The request has already failed; the attributes are put back as far as Windows allows.
+    if (present) WriteFileAttributes(target, attributes);
     return false;
-  if (gState.ntFamily) return RenameAtRestart(source, target);
+  }
   char listPath[kPathCapacity];
   char shortSource[kPathCapacity];
   char shortTarget[kPathCapacity];

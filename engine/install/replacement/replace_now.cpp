@@ -57,8 +57,11 @@ void ReplaceNow(u8* entry, char* workFile) {
   }
   if (present && (attributes & kAttributeReadOnly) && !(attributes & kAttributeDirectory)) {
     // A read-only file cannot be deleted as it is; it stays read-only after the replacement.
+    // Clearing it also clears hidden and system, so a file that stays (its delete failed)
+    // gets all of its attributes back.
     WriteFileAttributes(destination, kAttributeNormal);
     if (!RemoveFile(destination)) {
+      WriteFileAttributes(destination, attributes);
       CompareWithExisting(entry, workFile);
       return;
     }

@@ -114,6 +114,15 @@ bool SeekFile(FileHandle file, u32 offset) {
   return IsValidFile(file) && lseek(Descriptor(file), offset, SEEK_SET) == static_cast<off_t>(offset);
 }
 
+bool TruncateFile(FileHandle file, u32 size) {
+  if (ftruncate(Descriptor(file), size) != 0 ||
+      lseek(Descriptor(file), size, SEEK_SET) != static_cast<off_t>(size)) {
+    NoteErrno();
+    return false;
+  }
+  return true;
+}
+
 u32 FilePosition(FileHandle file) {
   if (!IsValidFile(file)) return 0xFFFFFFFFu;
   off_t at = lseek(Descriptor(file), 0, SEEK_CUR);
@@ -162,7 +171,7 @@ bool CopyWholeFile(const char* from, const char* to) {
     return false;
   }
   struct stat st;
-  int out = fstat(in, &st) == 0 ? open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777)
+  int out = fstat(in, &st) == 0 ? open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777)
                                 : -1;
   bool ok = out >= 0;
   if (!ok) NoteErrno();

@@ -45,6 +45,11 @@ bool SeekFile(FileHandle file, u32 offset) {
   return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == offset;
 }
 
+bool TruncateFile(FileHandle file, u32 size) {
+  return SetFilePointer(file, static_cast<LONG>(size), nullptr, FILE_BEGIN) == size &&
+         SetEndOfFile(file) != 0;
+}
+
 u32 FilePosition(FileHandle file) { return SetFilePointer(file, 0, nullptr, FILE_CURRENT); }
 
 u32 FileSize(FileHandle file) { return GetFileSize(file, nullptr); }
@@ -63,7 +68,9 @@ bool SetFileTimes(FileHandle file, const FileTime& creation, const FileTime& las
   return SetFileTime(file, &times[0], &times[1], &times[2]) != 0;
 }
 
-bool CopyWholeFile(const char* from, const char* to) { return CopyFileA(from, to, FALSE) != 0; }
+// bFailIfExists: the test for a free name and the copy are then one step, so nothing that
+// appears under the name in between is overwritten.
+bool CopyWholeFile(const char* from, const char* to) { return CopyFileA(from, to, TRUE) != 0; }
 
 bool FileExists(const char* path) {
   DWORD a = GetFileAttributesA(path);
