@@ -7,6 +7,7 @@
 #include "install/checks/disk_free.h"
 #include "install/checks/disk_space.h"
 #include "platform/fault_injection.h"
+#include "platform/system_calls.h"
 #include "startup/lifecycle.h"
 
 namespace {
@@ -14,22 +15,25 @@ namespace {
 using lading::FaultSite;
 using lading::gState;
 
+// A Windows without RichEdit 2.0 (Windows 95 as shipped): the table's loader is swapped for one
+// that has no RICHED20.DLL.
 TEST(MissingLibraries, WithoutRichEdit20TheEngineUsesRichEdit10) {
   void* instance = GetModuleHandleA(nullptr);
   lading::ResetInstallState(&gState);
-  lading::FailCall(FaultSite::Library, 1, ERROR_MOD_NOT_FOUND);  // the load of RICHED20.DLL
+  lading::gSystemCalls.openLibrary = [](const char* name) -> lading::LibraryHandle {
+    if (lstrcmpiA(name, "RICHED20.DLL") == 0) return nullptr;
+    return lading::kRealSystemCalls.openLibrary(name);
+  };
   ASSERT_TRUE(lading::Initialise(instance));
-  EXPECT_TRUE(lading::FaultHappened(FaultSite::Library));
   EXPECT_FALSE(gState.richEdit20);
   EXPECT_NE(gState.richEditModule, nullptr) << "RICHED32.DLL was loaded instead";
   lading::Shutdown();
   EXPECT_EQ(gState.richEditModule, nullptr);
 
-  lading::ResetFaults();
+  lading::RestoreSystemCalls();
   ASSERT_TRUE(lading::Initialise(instance));
   EXPECT_TRUE(gState.richEdit20);
   lading::Shutdown();
-  lading::ResetFaults();
   lading::ResetInstallState(&gState);
 }
 
