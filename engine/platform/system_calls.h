@@ -1,9 +1,9 @@
 // The run-time table of replaceable system calls. Every call that the platform layer makes into
 // the system (files, folders, the registry and INI files, the heap, programs, libraries) goes
 // through one entry of `gSystemCalls`, which holds the real calls (platform/win32/ or
-// platform/posix/) unless a test has put its own function into an entry. Before an entry runs, the layer asks the table's
-// `injectFault` entry whether this call is to fail (platform/fault_injection.h sets a plan
-// there); by default it answers "no".
+// platform/posix/) unless a test has put its own function into an entry. Before an entry
+// runs, the layer asks the table's `injectFault` entry whether this call is to fail
+// (platform/fault_injection.h sets a plan there); by default it answers "no".
 //
 // One table chosen at run time, not a second compilation of the wrappers: the program that is
 // tested is the program that ships, and no link order decides which wrappers a program gets.

@@ -44,7 +44,8 @@ class MemoryExhaustion : public PackageTest {
     std::string inputPath = folder_ + "/input.bin";
     std::string outputPath = folder_ + "/output.bin";
     WriteWholeFile(inputPath, stored);
-    lading::FileHandle input = lading::OpenExistingFile(inputPath.c_str(), lading::OpenMode::ReadShared);
+    lading::FileHandle input =
+        lading::OpenExistingFile(inputPath.c_str(), lading::OpenMode::ReadShared);
     EXPECT_TRUE(lading::IsValidFile(input));
     int32_t result;
     if (intoMemory) {
@@ -93,7 +94,8 @@ TEST_F(MemoryExhaustion, EveryFailedRequestOfAStreamEndsWithOutcome12) {
         FaultSite::Memory, 1,
         [](void* context, u32 failed) {
           Walk* w = static_cast<Walk*>(context);
-          std::string where = std::string(w->c->what) + ", failed request " + std::to_string(failed);
+          std::string where =
+              std::string(w->c->what) + ", failed request " + std::to_string(failed);
           Bytes output;
           int32_t result = w->test->Decompress(w->stored, w->c->intoMemory, &output);
           if (failed == 0) {

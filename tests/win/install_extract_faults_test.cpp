@@ -1,7 +1,8 @@
 // A whole installation of a small real package with each single file call, each single
-// registry call, and then each single memory request failing in turn: every run ends with a documented outcome, leaves no
-// work file behind (apart from one waiting for the restart, or the one copy kept after a
-// failed final rename), and never loses or damages a file that was there before.
+// registry call, and then each single memory request failing in turn: every run ends with a
+// documented outcome, leaves no work file behind (apart from one waiting for the restart, or
+// the one copy kept after a failed final rename), and never loses or damages a file that was
+// there before.
 #include <gtest/gtest.h>
 #include <windows.h>
 

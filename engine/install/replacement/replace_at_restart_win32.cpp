@@ -47,20 +47,8 @@ bool PatchDeletion(const char* listPath, const char* shortSource) {
   return CloseFile(&file) && patched;
 }
 
-}  // namespace
-
-bool ReplaceAtRestart(const char* target, const char* source) {
-  // The rename at the restart cannot replace a read-only file; a file that is then not queued
-  // for replacement gets its attributes back.
-  u32 attributes = 0;
-  bool present = target && ReadFileAttributes(target, &attributes);
-  if (present && !WriteFileAttributes(target, kAttributeNormal)) return false;
-  if (gState.ntFamily) {
-    if (RenameAtRestart(source, target)) return true;
-    // The request has already failed; the attributes are put back as far as Windows allows.
-    if (present) WriteFileAttributes(target, attributes);
-    return false;
-  }
+// Adds the request to the rename list of Windows 9x.
+bool QueueInRenameList(const char* target, const char* source) {
   char listPath[kPathCapacity];
   char shortSource[kPathCapacity];
   char shortTarget[kPathCapacity];
@@ -76,9 +64,25 @@ bool ReplaceAtRestart(const char* target, const char* source) {
   if (!WriteRenameLine(listPath, kRenamePlaceholderKey, shortSource)) return false;
   if (PatchDeletion(listPath, shortSource)) return true;
   // A placeholder line left behind would rename the file at the next start instead of
-  // deleting it: take it out again (a null value removes the key).
+  // deleting it: take it out again (a null value removes the key). The request has failed
+  // either way.
   WriteRenameLine(listPath, kRenamePlaceholderKey, nullptr);
   return false;
+}
+
+}  // namespace
+
+bool ReplaceAtRestart(const char* target, const char* source) {
+  // The rename at the restart cannot replace a read-only file; a file that is then not queued
+  // for replacement gets its attributes back.
+  u32 attributes = 0;
+  bool present = target && ReadFileAttributes(target, &attributes);
+  if (present && !WriteFileAttributes(target, kAttributeNormal)) return false;
+  bool queued = gState.ntFamily ? RenameAtRestart(source, target)
+                                : QueueInRenameList(target, source);
+  // The request has already failed; the attributes are put back as far as Windows allows.
+  if (!queued && present) WriteFileAttributes(target, attributes);
+  return queued;
 }
 
 }  // namespace lading

@@ -53,7 +53,8 @@ extern "C" void WINAPI UninstallerFaultWalkEntry() {
   DWORD n = GetEnvironmentVariableA("LADING_FAULT_PLAN", plan, sizeof plan);
   if (n == 0 || n >= sizeof plan) plan[0] = 0;
   u32 at = 0;
-  lading::FaultSite site = static_cast<lading::FaultSite>(NextNumber(plan, &at) % lading::kFaultSiteCount);
+  lading::FaultSite site =
+      static_cast<lading::FaultSite>(NextNumber(plan, &at) % lading::kFaultSiteCount);
   u32 call = NextNumber(plan, &at);
   u32 error = NextNumber(plan, &at);
   lading::ResetFaults();
