@@ -5,6 +5,7 @@
 // is built without a C runtime and without compiler support for __try.
 #include <windows.h>
 
+#include "platform/library.h"
 #include "uninstall_run.h"
 
 extern "C" {
@@ -70,10 +71,11 @@ namespace lading {
 // "file not found" or critical-error box (SetErrorMode), as the uninstaller may run silently.
 void UnregisterComponent(const char* path) {
   UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE library = LoadLibraryA(path);
+  LibraryHandle library = OpenLibrary(path);
   if (library) {
-    FARPROC unregister = GetProcAddress(library, "DllUnregisterServer");
-    if (unregister) GuardedCall(reinterpret_cast<void*>(unregister), nullptr);
+    void* unregister = LibraryFunction(library, "DllUnregisterServer");
+    if (unregister) GuardedCall(unregister, nullptr);
+    // Unloaded guarded too: the library's detach code may fault as well.
     GuardedCall(reinterpret_cast<void*>(&FreeLibrary), library);
   }
   SetErrorMode(previousMode);

@@ -7,6 +7,7 @@
 #include "install/replacement/rename_list.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 #include "uninstall_run.h"
 
@@ -34,28 +35,27 @@ bool MarkLineForDeletion(const char* listPath, const char* shortPath) {
 
 bool DeleteAtRestartFromRenameList(const char* path) {
   char shortPath[kPathCapacity];
-  DWORD n = GetShortPathNameA(path, shortPath, kPathCapacity);
-  if (n == 0 || n >= kPathCapacity) CopyText(shortPath, path, kPathCapacity);
+  if (!ShortPathName(path, shortPath, kPathCapacity)) CopyText(shortPath, path, kPathCapacity);
   char listPath[kPathCapacity];
   UINT length = GetWindowsDirectoryA(listPath, kPathCapacity);
   if (length == 0 || length >= kPathCapacity || !AppendText(listPath, "\\WININIT.INI", kPathCapacity))
     return false;
-  if (!WritePrivateProfileStringA("Rename", kRenamePlaceholderKey, shortPath, listPath))
-    return false;
+  if (!WriteIniText(listPath, "Rename", kRenamePlaceholderKey, shortPath)) return false;
   // Flushes the profile cache of Windows 9x, so that the file holds the line now.
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, listPath);
+  FlushIniFile(listPath);
   if (MarkLineForDeletion(listPath, shortPath)) return true;
   // Left as it is, the placeholder line would move the file to a file named "xyz" at the
   // next start instead of deleting it.
-  WritePrivateProfileStringA("Rename", kRenamePlaceholderKey, nullptr, listPath);
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, listPath);
+  // This is already a failure, whether or not the line could be taken out.
+  WriteIniText(listPath, "Rename", kRenamePlaceholderKey, nullptr);
+  FlushIniFile(listPath);
   return false;
 }
 
 }  // namespace
 
 bool DeleteAtRestart(const UninstallRun& run, const char* path) {
-  if (run.ntFamily) return MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+  if (run.ntFamily) return RenameAtRestart(path, nullptr);
   return DeleteAtRestartFromRenameList(path);
 }
 

@@ -6,6 +6,7 @@
 #include "font_name.h"
 #include "platform/file.h"
 #include "platform/memory.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 #include "uninstall_run.h"
 
@@ -48,21 +49,20 @@ void RemoveFontRegistration(UninstallRun* run, const char* path) {
   RemoveFontResourceA(path);
   run->fontsChanged = true;
   if (!valueName[0]) return;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, run->ntFamily ? kFontsKeyNt : kFontsKey9x, 0,
-                    KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-    return;
+  RegistryKey key = OpenRegistryKeyFor(RegistryRoot::LocalMachine,
+                                       run->ntFamily ? kFontsKeyNt : kFontsKey9x,
+                                       RegistryAccess::QueryAndSetValues);
+  if (!key) return;
   // The setup stores the data without its terminating zero.
   char data[kPathCapacity + 1];
-  DWORD size = kPathCapacity;
-  DWORD type = 0;
-  if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) ==
-          ERROR_SUCCESS &&
-      type == REG_SZ) {
+  u32 size = kPathCapacity;
+  u32 type = 0;
+  if (ReadRegistryValue(key, valueName, &type, data, &size) && type == kRegistryText) {
     data[size] = 0;
-    if (NamesFile(data, path)) RegDeleteValueA(key, valueName);
+    // A value that stays names a file that is gone; Windows skips such a font at start-up.
+    if (NamesFile(data, path)) DeleteRegistryValue(key, valueName);
   }
-  RegCloseKey(key);
+  CloseRegistryKey(&key);
 }
 
 }  // namespace lading

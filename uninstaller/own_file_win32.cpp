@@ -42,8 +42,8 @@ bool LoadOwnFile(UninstallRun* run) {
   char modulePath[kPathCapacity];
   DWORD n = GetModuleFileNameA(nullptr, modulePath, kPathCapacity);
   if (n == 0 || n >= kPathCapacity || !FullPathOf(modulePath, run->ownPath)) return false;
-  n = GetShortPathNameA(run->ownPath, run->ownShortPath, kPathCapacity);
-  if (n == 0 || n >= kPathCapacity) CopyText(run->ownShortPath, run->ownPath, kPathCapacity);
+  if (!ShortPathName(run->ownPath, run->ownShortPath, kPathCapacity))
+    CopyText(run->ownShortPath, run->ownPath, kPathCapacity);
   CopyText(run->ownFolder, run->ownPath, kPathCapacity);
   char* cut = const_cast<char*>(FindLast(run->ownFolder, '\\'));
   if (!cut) return false;
@@ -68,8 +68,8 @@ bool LoadOwnFile(UninstallRun* run) {
 bool IsOwnFile(const UninstallRun& run, const char* path) {
   if (lstrcmpiA(path, run.ownPath) == 0) return true;
   char shortPath[kPathCapacity];
-  DWORD n = GetShortPathNameA(path, shortPath, kPathCapacity);
-  return n > 0 && n < kPathCapacity && lstrcmpiA(shortPath, run.ownShortPath) == 0;
+  return ShortPathName(path, shortPath, kPathCapacity) &&
+         lstrcmpiA(shortPath, run.ownShortPath) == 0;
 }
 
 bool IsInOwnFolder(const UninstallRun& run, const char* path) {

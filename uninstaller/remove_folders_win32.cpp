@@ -8,6 +8,8 @@
 // it: the batch file of the self-deletion removes that one (self_delete_win32.cpp).
 #include <windows.h>
 
+#include "platform/file.h"
+#include "platform/text.h"
 #include "record_paths.h"
 #include "uninstall_run.h"
 
@@ -28,11 +30,11 @@ bool IsRelativeRecord(const FileRecord& record) { return record.folder.text[0] =
 
 void RemoveNamedFolder(FolderPass* pass, const char* folder) {
   if (lstrcmpiA(folder, pass->own) == 0) return;
-  DWORD attributes = GetFileAttributesA(folder);
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+  u32 attributes = 0;
+  if (!ReadFileAttributes(folder, &attributes) || !(attributes & kAttributeDirectory) ||
       IsProtectedFolder(*pass->run, folder))
     return;
-  if (RemoveDirectoryA(folder)) pass->removedAny = true;
+  if (RemoveFolder(folder)) pass->removedAny = true;
 }
 
 void RemoveRecordedFolders(void* context, const FileRecord& record) {

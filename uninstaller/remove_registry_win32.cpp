@@ -1,7 +1,6 @@
 // Registry: the product's keys listed by the authoring tool (sections 0x1237 and 0x1238) and
 // the product's entry in the Windows list of installed programs (section 0x123A).
-#include <windows.h>
-
+#include "platform/registry.h"
 #include "platform/text.h"
 #include "record_paths.h"
 #include "uninstall_run.h"
@@ -12,49 +11,42 @@ namespace {
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 // Deeper trees than this are not walked; what lies below stays (and so does the key).
 constexpr u32 kMaxKeyDepth = 32;
-constexpr DWORD kKeyNameCapacity = 256;  // registry key names have at most 255 characters
+constexpr u32 kKeyNameCapacity = 256;  // registry key names have at most 255 characters
+// A key's full path below its root: a recorded path and a name for each level walked.
+constexpr u32 kKeyPathCapacity = 1024;
 
-HKEY RootKey(u32 root) {
-  switch (root) {
-    case kRootClassesRoot: return HKEY_CLASSES_ROOT;
-    case kRootLocalMachine: return HKEY_LOCAL_MACHINE;
-    case kRootUsers: return HKEY_USERS;
-    default: return HKEY_CURRENT_USER;
-  }
-}
-
-// Deletes `name` below `parent` with everything under it. RegDeleteKeyA of Windows 95
-// deletes a whole tree, but on the NT family it only deletes a key without subkeys, so the
-// subkeys go first, one by one. True when the key is gone.
-bool DeleteKeyTree(HKEY parent, const char* name, u32 depth) {
-  HKEY key;
-  if (RegOpenKeyExA(parent, name, 0, KEY_READ | KEY_WRITE, &key) == ERROR_SUCCESS) {
-    char child[kKeyNameCapacity];
-    DWORD index = 0;
-    for (;;) {
-      DWORD length = kKeyNameCapacity;
-      if (RegEnumKeyExA(key, index, child, &length, nullptr, nullptr, nullptr, nullptr) !=
-          ERROR_SUCCESS)
-        break;
-      // A child that stays (too deep, no access) is stepped over, so the loop ends.
-      if (depth >= kMaxKeyDepth || !DeleteKeyTree(key, child, depth + 1)) ++index;
+// Deletes the key at `path` with everything under it. RegDeleteKeyA of Windows 95 deletes a
+// whole tree, but on the NT family it only deletes a key without subkeys, so the subkeys go
+// first, one by one. True when the key is gone.
+bool DeleteKeyTree(RegistryRoot root, const char* path, u32 depth) {
+  RegistryKey key = OpenRegistryKeyFor(root, path, RegistryAccess::ReadWrite);
+  if (key) {
+    char child[kKeyPathCapacity];
+    u32 prefix = CopyText(child, path, sizeof child);
+    bool room = AppendText(child, "\\", sizeof child);
+    u32 index = 0;
+    while (room) {
+      char name[kKeyNameCapacity];
+      if (RegistrySubKeyName(key, index, name, sizeof name) != RegistryListing::Found) break;
+      child[prefix + 1] = 0;
+      // A child that stays (too deep, no access, a path too long) is stepped over, so the
+      // loop ends.
+      if (depth >= kMaxKeyDepth || !AppendText(child, name, sizeof child) ||
+          !DeleteKeyTree(root, child, depth + 1))
+        ++index;
     }
-    RegCloseKey(key);
+    CloseRegistryKey(&key);
   }
-  return RegDeleteKeyA(parent, name) == ERROR_SUCCESS;
+  return DeleteRegistryKey(root, path);
 }
 
-bool IsEmptyKey(HKEY root, const char* path) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+bool IsEmptyKey(RegistryRoot root, const char* path) {
+  RegistryKey key = OpenRegistryKeyToRead(root, path);
+  if (!key) return false;
   char name[kKeyNameCapacity];
-  DWORD length = kKeyNameCapacity;
-  bool empty = RegEnumKeyExA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) ==
-               ERROR_NO_MORE_ITEMS;
-  length = kKeyNameCapacity;
-  empty = empty && RegEnumValueA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) ==
-                       ERROR_NO_MORE_ITEMS;
-  RegCloseKey(key);
+  bool empty = RegistrySubKeyName(key, 0, name, sizeof name) == RegistryListing::End &&
+               RegistryValueName(key, 0, name, sizeof name) == RegistryListing::End;
+  CloseRegistryKey(&key);
   return empty;
 }
 
@@ -64,7 +56,7 @@ void RemoveKeysOfSection(void* context, const SectionView& section) {
   char path[kPathCapacity];
   while (r.left && ReadRegistryKeyRecord(&r, &record)) {
     if (!CopyCounted(path, record.key, kPathCapacity)) continue;
-    HKEY root = RootKey(record.root);
+    RegistryRoot root = RegistryRootFromIndex(record.root);
     if (section.id == kRegistryKeysSection || IsEmptyKey(root, path)) DeleteKeyTree(root, path, 0);
   }
 }
@@ -73,17 +65,19 @@ void RemoveKeysOfSection(void* context, const SectionView& section) {
 // this file; another's when it names another file (a later installation of the product
 // elsewhere, whose registration must stay) or cannot be read.
 UninstallEntryOwner OwnerOfEntryAt(const UninstallRun& run, const char* path) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return UninstallEntryOwner::NoEntry;
+  RegistryKey key = OpenRegistryKeyFor(RegistryRoot::LocalMachine, path,
+                                       RegistryAccess::QueryValues);
+  if (!key) return UninstallEntryOwner::NoEntry;
   char command[kPathCapacity + 2];
-  DWORD size = sizeof command - 1;
-  DWORD type = 0;
-  LONG result = RegQueryValueExA(key, "UninstallString", nullptr, &type,
-                                 reinterpret_cast<BYTE*>(command), &size);
-  RegCloseKey(key);
-  if (result == ERROR_FILE_NOT_FOUND) return UninstallEntryOwner::NoCommand;
-  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+  u32 size = sizeof command - 1;
+  u32 type = 0;
+  bool read = ReadRegistryValue(key, "UninstallString", &type, command, &size);
+  u32 error = read ? 0 : LastRegistryError();
+  CloseRegistryKey(&key);
+  if (!read)
+    return error == registry_error::kNotFound ? UninstallEntryOwner::NoCommand
+                                              : UninstallEntryOwner::OtherFile;
+  if (type != kRegistryText && type != kRegistryExpandableText)
     return UninstallEntryOwner::OtherFile;
   command[size] = 0;
   // The setup stores the bare path; a quoted one is accepted as well.
@@ -111,7 +105,7 @@ void RemoveUninstallEntry(void* context, const SectionView& section) {
   if (!UninstallEntryPath(section, path, sizeof path)) return;
   UninstallEntryOwner owner = OwnerOfEntryAt(*run, path);
   if (owner == UninstallEntryOwner::ThisFile || owner == UninstallEntryOwner::NoCommand)
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, path, 0);
+    DeleteKeyTree(RegistryRoot::LocalMachine, path, 0);
 }
 
 }  // namespace

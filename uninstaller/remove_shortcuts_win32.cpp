@@ -2,8 +2,7 @@
 // of depth d lies d + 1 folders below its special folder (or directly in it, depth 0); those
 // folders are removed from the deepest up while they are empty, and the special folder itself
 // never is (IsProtectedFolder).
-#include <windows.h>
-
+#include "platform/file.h"
 #include "record_paths.h"
 #include "uninstall_run.h"
 
@@ -18,13 +17,13 @@ void RemoveShortcut(void* context, const ShortcutRecord& record) {
   if (!CopyCounted(path, record.folder, kPathCapacity) || !FullFolderOf(path, folder) ||
       !JoinRecordPath(folder, record.name, path, kPathCapacity) || !FullPathOf(path, full))
     return;
-  DWORD attributes = GetFileAttributesA(full);
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return;
+  u32 attributes = 0;
+  if (ReadFileAttributes(full, &attributes)) {
+    if (attributes & kAttributeDirectory) return;
     DeleteRecordedFile(run, full);
   }
   for (u32 level = 0; level <= record.depth; ++level) {
-    if (IsProtectedFolder(*run, folder) || !RemoveDirectoryA(folder) || !CutToParentFolder(folder))
+    if (IsProtectedFolder(*run, folder) || !RemoveFolder(folder) || !CutToParentFolder(folder))
       return;
   }
 }

@@ -49,8 +49,7 @@ void CollectAncestorFolder(void* context, const FileRecord& record) {
 void BatchPath(const UninstallRun& run, char* path) {
   if (run.ntFamily) return;
   char shortPath[kPathCapacity];
-  DWORD n = GetShortPathNameA(path, shortPath, kPathCapacity);
-  if (n > 0 && n < kPathCapacity) CopyText(path, shortPath, kPathCapacity);
+  if (ShortPathName(path, shortPath, kPathCapacity)) CopyText(path, shortPath, kPathCapacity);
 }
 
 // The folder of the system's own programs: cmd.exe and ping.exe lie in the system folder of
@@ -74,10 +73,9 @@ FileHandle CreateBatchFile(char* path) {
     if (!AppendText(path, "_unin", kPathCapacity) || !AppendText(path, digits, kPathCapacity) ||
         !AppendText(path, ".bat", kPathCapacity))
       return InvalidFile();
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file != INVALID_HANDLE_VALUE) return file;
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+    FileHandle file = CreateNewFile(path);
+    if (IsValidFile(file)) return file;
+    if (LastFileError() != file_error::kFileExists && LastFileError() != file_error::kAlreadyExists)
       return InvalidFile();
   }
   return InvalidFile();
@@ -107,7 +105,7 @@ bool WriteBatch(const UninstallRun& run, BatchFolders* folders, char* batchPath)
   bool written = length > 0 && WriteAll(file, text, length) == WriteResult::Written;
   Release(text);
   written = CloseFile(&file) && written;
-  if (!written) DeleteFileA(batchPath);
+  if (!written) RemoveFile(batchPath);
   return written;
 }
 
@@ -122,8 +120,7 @@ bool StartBatch(const UninstallRun& run, const char* batchPath) {
   if (!SystemProgramFolder(run, folder)) return false;
   CopyText(command, folder, kPathCapacity);
   char batch[kPathCapacity];
-  DWORD shortLength = GetShortPathNameA(batchPath, batch, kPathCapacity);
-  if (shortLength == 0 || shortLength >= kPathCapacity) CopyText(batch, batchPath, kPathCapacity);
+  if (!ShortPathName(batchPath, batch, kPathCapacity)) CopyText(batch, batchPath, kPathCapacity);
   AppendText(command, run.ntFamily ? "\\cmd.exe /c \"" : "\\COMMAND.COM /c ", sizeof command);
   AppendText(command, batch, sizeof command);
   if (run.ntFamily) AppendText(command, "\"", sizeof command);
@@ -160,9 +157,9 @@ bool StartSelfDelete(UninstallRun* run) {
   Release(folders);
   if (!started) return false;
   // A read-only attribute would make every "del" of the batch fail.
-  SetFileAttributesA(run->ownPath, FILE_ATTRIBUTE_NORMAL);
+  WriteFileAttributes(run->ownPath, kAttributeNormal);
   if (StartBatch(*run, batchPath)) return true;
-  DeleteFileA(batchPath);
+  RemoveFile(batchPath);
   return false;
 }
 

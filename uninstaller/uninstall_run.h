@@ -1,6 +1,7 @@
 // The one record of an uninstaller run, and the steps that act on Windows (files *_win32.cpp).
 #pragma once
 
+#include "command_line.h"
 #include "platform/types.h"
 #include "uninstall_data.h"
 
@@ -23,6 +24,16 @@ struct UninstallRun {
   bool restartNeeded;               // a file waits for the next start of Windows
   bool fontsChanged;
 };
+
+// uninstall_flow_win32.cpp: the whole run. Exit codes: 0 done, 1 the user declined, 2 the
+// uninstall data is damaged or missing (then nothing at all has been removed).
+constexpr u32 kExitDone = 0;
+constexpr u32 kExitDeclined = 1;
+constexpr u32 kExitDamaged = 2;
+// The uninstaller does not run where the product registered it; nothing was removed.
+constexpr u32 kExitNotRegisteredHere = 3;
+u32 RunUninstaller(UninstallRun* run);
+bool IsNtFamily();
 
 // own_file_win32.cpp: the own path, folder and file bytes; false when the file cannot be read.
 bool LoadOwnFile(UninstallRun* run);

@@ -4,6 +4,8 @@
 
 #include "folders/folder_tokens.h"
 #include "folders/system_folders.h"
+#include "platform/file.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/version_info.h"
 
@@ -36,19 +38,17 @@ bool LookupTempFolder(char* buffer) {
 }
 
 bool ReadCurrentVersionValue(const char* valueName, char* buffer) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
-                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return false;
+  RegistryKey key = OpenRegistryKeyToRead(RegistryRoot::LocalMachine,
+                                          "Software\\Microsoft\\Windows\\CurrentVersion");
+  if (!key) return false;
   // One byte is held back so that a value stored without its terminator still ends inside
   // the buffer; a longer value fails with ERROR_MORE_DATA rather than being cut.
   char found[kPathCapacity];
-  DWORD type = 0;
-  DWORD size = sizeof found - 1;
-  LONG result = RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(found),
-                                 &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+  u32 type = 0;
+  u32 size = sizeof found - 1;
+  bool read = ReadRegistryValue(key, valueName, &type, found, &size);
+  CloseRegistryKey(&key);
+  if (!read || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
   found[size] = 0;
   if (found[0] == 0) return false;
   CopyText(buffer, found, kPathCapacity);
@@ -99,18 +99,19 @@ u32 TodayAsNumber() {
 }
 
 ReadOnlyState MakeWritableForTest(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+  u32 attributes = 0;
+  if (!ReadFileAttributes(path, &attributes) || !(attributes & kAttributeReadOnly))
     return ReadOnlyState::NotReadOnly;
-  return SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY)
+  return WriteFileAttributes(path, attributes & ~kAttributeReadOnly)
              ? ReadOnlyState::MadeWritable
              : ReadOnlyState::StaysReadOnly;
 }
 
 void RestoreReadOnly(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES)
-    SetFileAttributesA(path, attributes | FILE_ATTRIBUTE_READONLY);
+  u32 attributes = 0;
+  // Nothing depends on the answer: a file that stays writable installs as well.
+  if (ReadFileAttributes(path, &attributes))
+    WriteFileAttributes(path, attributes | kAttributeReadOnly);
 }
 
 }  // namespace lading

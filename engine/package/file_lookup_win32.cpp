@@ -1,37 +1,21 @@
-#include <windows.h>
-
+// The Windows look-ups through the platform layer (registry, INI files, stored names).
 #include "package/file_lookup.h"
-#include "platform/text.h"
+
+#include "platform/file.h"
+#include "platform/registry.h"
 
 namespace lading {
-namespace {
-
-HKEY RootKey(u32 index) {
-  switch (index) {
-    case 0:
-      return HKEY_CLASSES_ROOT;
-    case 2:
-      return HKEY_LOCAL_MACHINE;
-    case 3:
-      return HKEY_USERS;
-    default:
-      return HKEY_CURRENT_USER;
-  }
-}
-
-}  // namespace
 
 bool ReadRegistryText(u32 rootIndex, const char* subKey, const char* valueName, char* text,
                       u32 capacity) {
   if (!capacity) return false;
   text[0] = 0;
-  HKEY key;
-  if (RegOpenKeyExA(RootKey(rootIndex), subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  DWORD size = capacity;
-  LONG status =
-      RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS) {
+  RegistryKey key = OpenRegistryKeyToRead(RegistryRootFromIndex(rootIndex), subKey);
+  if (!key) return false;
+  u32 type = 0, size = capacity;
+  bool read = ReadRegistryValue(key, valueName, &type, text, &size);
+  CloseRegistryKey(&key);
+  if (!read) {
     text[0] = 0;
     return false;
   }
@@ -43,20 +27,11 @@ bool ReadRegistryText(u32 rootIndex, const char* subKey, const char* valueName, 
 
 u32 ReadIniText(const char* file, const char* section, const char* key, const char* fallback,
                 char* text, u32 capacity) {
-  if (!capacity) return 0;
-  DWORD n = GetPrivateProfileStringA(section, key, fallback, text, capacity, file);
-  if (n == 0) text[0] = 0;
-  return n;
+  return ReadIniEntry(file, section, key, fallback, text, capacity);
 }
 
 bool FindStoredName(const char* path, char* name, u32 capacity) {
-  if (capacity) name[0] = 0;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path, &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
-  CopyText(name, found.cFileName, capacity);
-  return true;
+  return FindFirstMatchName(path, name, capacity);
 }
 
 }  // namespace lading

@@ -1,5 +1,8 @@
-// The counters behind LADING_INJECTED_FAULT. Compiled only into the test builds' wrappers.
+// The counters behind a fault plan. Setting a plan puts TakeInjectedFault into the table of
+// system calls; resetting puts the table's answer "no failure" back.
 #include "platform/fault_injection.h"
+
+#include "platform/system_calls.h"
 
 namespace lading {
 namespace {
@@ -15,8 +18,6 @@ SitePlan gPlans[kFaultSiteCount];
 
 SitePlan& PlanOf(FaultSite site) { return gPlans[static_cast<u32>(site) % kFaultSiteCount]; }
 
-}  // namespace
-
 u32 TakeInjectedFault(FaultSite site) {
   SitePlan& plan = PlanOf(site);
   ++plan.calls;
@@ -25,12 +26,17 @@ u32 TakeInjectedFault(FaultSite site) {
   return plan.error;
 }
 
+}  // namespace
+
 void ResetFaults() {
   for (SitePlan& plan : gPlans) plan = SitePlan{0, 0, 0, false};
+  // Counting goes on after a reset, as tests read CountedCalls of an unplanned run.
+  gSystemCalls.injectFault = TakeInjectedFault;
 }
 
 void FailCall(FaultSite site, u32 callNumber, u32 error) {
   PlanOf(site) = SitePlan{0, callNumber, error, false};
+  gSystemCalls.injectFault = TakeInjectedFault;
 }
 
 u32 CountedCalls(FaultSite site) { return PlanOf(site).calls; }

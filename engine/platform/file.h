@@ -85,9 +85,19 @@ bool RenameFile(const char* from, const char* to);
 bool ReadFileAttributes(const char* path, u32* attributes);
 bool WriteFileAttributes(const char* path, u32 attributes);
 bool CreateFolder(const char* path);
+// Removes an empty folder.
+bool RemoveFolder(const char* path);
 bool SetCurrentFolder(const char* path);
 // The first file or folder that `pattern` (which may hold "*" and "?") matches; false when
 // there is none. `size` (0xFFFFFFFF for 4 GB or more) and `attributes` may be null.
 bool FindFirstMatch(const char* pattern, u32* size, u32* attributes);
+// The name (without its folder) of the first file or folder that `pattern` matches, as the file
+// system stores it; false, with `name` empty, when there is none.
+bool FindFirstMatchName(const char* pattern, char* name, u32 capacity);
+// Renames `from` to `to` when Windows next starts (the NT family's queue of pending renames);
+// `to` null deletes `from` then. An existing `to` is replaced.
+bool RenameAtRestart(const char* from, const char* to);
+// The 8.3 form of an existing `path`; false when it has none or it does not fit `capacity`.
+bool ShortPathName(const char* path, char* shortPath, u32 capacity);
 
 }  // namespace lading

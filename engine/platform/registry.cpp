@@ -1,6 +1,30 @@
+// The registry's and INI files' calls, each through its entry of the table of system calls
+// after asking whether a test has told it to fail.
 #include "platform/registry.h"
 
+#include "platform/system_calls.h"
+
 namespace lading {
+namespace {
+
+u32 gLastRegistryError;
+
+// True when a test has told this call to fail; its error is then the last registry error.
+bool InjectedFailure() {
+  u32 error = gSystemCalls.injectFault(FaultSite::Registry);
+  if (error == 0) return false;
+  gLastRegistryError = error;
+  return true;
+}
+
+// True for success; otherwise keeps the error for LastRegistryError.
+bool Succeeded(u32 error) {
+  if (error == 0) return true;
+  gLastRegistryError = error;
+  return false;
+}
+
+}  // namespace
 
 RegistryRoot RegistryRootFromIndex(u32 index) {
   switch (index) {
@@ -9,6 +33,113 @@ RegistryRoot RegistryRootFromIndex(u32 index) {
     case 3: return RegistryRoot::Users;
     default: return RegistryRoot::CurrentUser;
   }
+}
+
+bool RegistryRootFromHandleValue(u32 value, RegistryRoot* root) {
+  switch (value) {
+    case 0x80000000u: *root = RegistryRoot::ClassesRoot; return true;
+    case 0x80000001u: *root = RegistryRoot::CurrentUser; return true;
+    case 0x80000002u: *root = RegistryRoot::LocalMachine; return true;
+    case 0x80000003u: *root = RegistryRoot::Users; return true;
+    case 0x80000005u: *root = RegistryRoot::CurrentConfig; return true;
+    default: return false;
+  }
+}
+
+u32 LastRegistryError() { return gLastRegistryError; }
+
+RegistryKey OpenRegistryKeyFor(RegistryRoot root, const char* path, RegistryAccess access) {
+  if (InjectedFailure()) return nullptr;
+  RegistryKey key = nullptr;
+  if (!Succeeded(gSystemCalls.openRegistryKey(root, path, access, &key))) return nullptr;
+  return key;
+}
+
+RegistryKey OpenRegistryKey(RegistryRoot root, const char* path) {
+  return OpenRegistryKeyFor(root, path, RegistryAccess::All);
+}
+
+RegistryKey OpenRegistryKeyToRead(RegistryRoot root, const char* path) {
+  return OpenRegistryKeyFor(root, path, RegistryAccess::Read);
+}
+
+RegistryKey CreateRegistryKey(RegistryRoot root, const char* path) {
+  if (InjectedFailure()) return nullptr;
+  RegistryKey key = nullptr;
+  if (!Succeeded(gSystemCalls.createRegistryKey(root, path, &key))) return nullptr;
+  return key;
+}
+
+bool ReadRegistryValue(RegistryKey key, const char* name, u32* type, void* data, u32* size) {
+  if (InjectedFailure() || !key) return false;
+  return Succeeded(gSystemCalls.readRegistryValue(key, name, type, data, size));
+}
+
+bool WriteRegistryValue(RegistryKey key, const char* name, u32 type, const void* data, u32 size) {
+  if (InjectedFailure() || !key) return false;
+  return Succeeded(gSystemCalls.writeRegistryValue(key, name, type, data, size));
+}
+
+bool DeleteRegistryValue(RegistryKey key, const char* name) {
+  if (InjectedFailure() || !key) return false;
+  return Succeeded(gSystemCalls.deleteRegistryValue(key, name));
+}
+
+bool DeleteRegistryKey(RegistryRoot root, const char* path) {
+  if (InjectedFailure()) return false;
+  return Succeeded(gSystemCalls.deleteRegistryKey(root, path));
+}
+
+namespace {
+
+// ERROR_NO_MORE_ITEMS: the listing is past its last entry.
+constexpr u32 kNoMoreItems = 259;
+
+RegistryListing ListName(RegistryKey key, bool ofValue, u32 index, char* name, u32 capacity) {
+  if (capacity) name[0] = 0;
+  if (InjectedFailure() || !key || !capacity) return RegistryListing::Failed;
+  u32 error = gSystemCalls.registryName(key, ofValue, index, name, capacity);
+  if (error == 0) return RegistryListing::Found;
+  name[0] = 0;
+  gLastRegistryError = error;
+  return error == kNoMoreItems ? RegistryListing::End : RegistryListing::Failed;
+}
+
+}  // namespace
+
+RegistryListing RegistrySubKeyName(RegistryKey key, u32 index, char* name, u32 capacity) {
+  return ListName(key, false, index, name, capacity);
+}
+
+RegistryListing RegistryValueName(RegistryKey key, u32 index, char* name, u32 capacity) {
+  return ListName(key, true, index, name, capacity);
+}
+
+void CloseRegistryKey(RegistryKey* key) {
+  if (!*key) return;
+  InjectedFailure();  // counted like every other call; a failed close changes nothing here
+  gSystemCalls.closeRegistryKey(*key);
+  *key = nullptr;
+}
+
+bool WriteIniText(const char* file, const char* section, const char* key, const char* value) {
+  if (InjectedFailure()) return false;
+  return gSystemCalls.writeIniText(file, section, key, value);
+}
+
+u32 ReadIniEntry(const char* file, const char* section, const char* key, const char* fallback,
+                 char* text, u32 capacity) {
+  if (!capacity) return 0;
+  text[0] = 0;
+  if (InjectedFailure()) return 0;
+  u32 n = gSystemCalls.readIniEntry(file, section, key, fallback, text, capacity);
+  if (n == 0) text[0] = 0;
+  return n;
+}
+
+void FlushIniFile(const char* file) {
+  if (InjectedFailure()) return;
+  gSystemCalls.flushIniFile(file);
 }
 
 }  // namespace lading

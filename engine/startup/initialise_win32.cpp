@@ -2,7 +2,7 @@
 #include <ole2.h>
 
 #include "platform/memory.h"
-#include "platform/system_library.h"
+#include "platform/library.h"
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
 #include "core/name_hash.h"
@@ -66,9 +66,9 @@ bool Initialise(void* instance) {
 
   OleInitialize(nullptr);
   InitControlsLibrary();
-  gState.richEditModule = LoadSystemLibrary("riched20.dll");
+  gState.richEditModule = OpenLibrary("RICHED20.DLL");
   gState.richEdit20 = gState.richEditModule != nullptr;
-  if (!gState.richEditModule) gState.richEditModule = LoadSystemLibrary("riched32.dll");
+  if (!gState.richEditModule) gState.richEditModule = OpenLibrary("RICHED32.DLL");
 
   AllocatePath(&gState.packagePath, kPathCapacity);
   AllocatePath(&gState.installFolder, kPathCapacity);
@@ -95,8 +95,7 @@ void Shutdown() {
   Release(gState.currentFilePath);
   Release(gState.uninstallerPath);
   Release(gState.uninstallerFolder);
-  if (gState.richEditModule) FreeLibrary(static_cast<HMODULE>(gState.richEditModule));
-  gState.richEditModule = nullptr;
+  CloseLibrary(&gState.richEditModule);
   ReleaseControlsLibrary();
   OleUninitialize();
 }
@@ -108,18 +107,18 @@ void RestartWindows() {
     typedef BOOL(WINAPI * LookupPrivilegeValueProc)(LPCSTR, LPCSTR, PLUID);
     typedef BOOL(WINAPI * AdjustTokenPrivilegesProc)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD,
                                                      PTOKEN_PRIVILEGES, PDWORD);
-    HMODULE advapi = static_cast<HMODULE>(LoadSystemLibrary("advapi32.dll"));
+    LibraryHandle advapi = OpenLibrary("advapi32.dll");
     if (!advapi) return;
-    auto openToken = reinterpret_cast<OpenProcessTokenProc>(
-        reinterpret_cast<void*>(GetProcAddress(advapi, "OpenProcessToken")));
-    auto lookup = reinterpret_cast<LookupPrivilegeValueProc>(
-        reinterpret_cast<void*>(GetProcAddress(advapi, "LookupPrivilegeValueA")));
-    auto adjust = reinterpret_cast<AdjustTokenPrivilegesProc>(
-        reinterpret_cast<void*>(GetProcAddress(advapi, "AdjustTokenPrivileges")));
+    auto openToken =
+        reinterpret_cast<OpenProcessTokenProc>(LibraryFunction(advapi, "OpenProcessToken"));
+    auto lookup =
+        reinterpret_cast<LookupPrivilegeValueProc>(LibraryFunction(advapi, "LookupPrivilegeValueA"));
+    auto adjust =
+        reinterpret_cast<AdjustTokenPrivilegesProc>(LibraryFunction(advapi, "AdjustTokenPrivileges"));
     HANDLE token = nullptr;
     if (!openToken || !lookup || !adjust ||
         !openToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
-      FreeLibrary(advapi);
+      CloseLibrary(&advapi);
       return;  // without the privilege the restart would fail anyway; the exit code says -2
     }
     TOKEN_PRIVILEGES privileges = {};
@@ -128,7 +127,7 @@ void RestartWindows() {
     if (lookup(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid))
       adjust(token, FALSE, &privileges, 0, nullptr, nullptr);
     CloseHandle(token);
-    FreeLibrary(advapi);
+    CloseLibrary(&advapi);
   }
   ExitWindowsEx(EWX_REBOOT, 0);
 }

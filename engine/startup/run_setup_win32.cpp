@@ -15,6 +15,7 @@
 #include "wizard/main_window.h"
 #include "wizard/restart_dialog.h"
 #include "wizard/run_wizard.h"
+#include "platform/registry.h"
 
 namespace lading {
 namespace {
@@ -35,15 +36,13 @@ u8 SettingsField8(u32 at) { return at < gState.settingsSize ? gState.settings[at
 // Its root is stored as a predefined key handle value (0x80000002 for HKEY_LOCAL_MACHINE).
 bool ProductAlreadyInstalled() {
   if (!gState.settings || gState.settingsSize < 108) return false;
-  u32 root = ReadU32(gState.settings + 100);
-  if (root == 0) return false;
+  RegistryRoot root;
+  if (!RegistryRootFromHandleValue(ReadU32(gState.settings + 100), &root)) return false;
   const char* key = SettingsText(ReadU32(gState.settings + 104));
   if (!key) return false;
-  HKEY opened = nullptr;
-  if (RegOpenKeyExA(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)), key, 0, KEY_READ,
-                    &opened) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(opened);
+  RegistryKey opened = OpenRegistryKeyToRead(root, key);
+  if (!opened) return false;
+  CloseRegistryKey(&opened);
   return true;
 }
 

@@ -2,24 +2,22 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "platform/system_library.h"
+#include "platform/library.h"
 #include "wizard/controls_library.h"
 
 namespace lading {
 namespace {
 
 typedef void(WINAPI* SetThemeAppPropertiesProc)(DWORD);
-HMODULE gThemeLibrary;
+LibraryHandle gThemeLibrary;
 SetThemeAppPropertiesProc gSetThemeAppProperties;
 
 }  // namespace
 
 void InitControlsLibrary() {
-  gThemeLibrary = static_cast<HMODULE>(LoadSystemLibrary("uxtheme.dll"));
-  if (gThemeLibrary) {
-    gSetThemeAppProperties = reinterpret_cast<SetThemeAppPropertiesProc>(
-        reinterpret_cast<void*>(GetProcAddress(gThemeLibrary, "SetThemeAppProperties")));
-  }
+  gThemeLibrary = OpenLibrary("uxtheme.dll");
+  gSetThemeAppProperties = reinterpret_cast<SetThemeAppPropertiesProc>(
+      LibraryFunction(gThemeLibrary, "SetThemeAppProperties"));
   InitCommonControls();
 }
 
@@ -29,8 +27,7 @@ void LimitVisualStyles() {
 
 void ReleaseControlsLibrary() {
   gSetThemeAppProperties = nullptr;
-  if (gThemeLibrary) FreeLibrary(gThemeLibrary);
-  gThemeLibrary = nullptr;
+  CloseLibrary(&gThemeLibrary);
 }
 
 }  // namespace lading

@@ -58,4 +58,26 @@ DWORD RunPumpingMessages(const std::string& commandLine, DWORD timeoutMs) {
   }
 }
 
+void RemoveFolderTree(const std::string& path) {
+  std::string folder = path;
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string item = folder + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveFolderTree(item);
+      } else {
+        SetFileAttributesA(item.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(item.c_str());
+      }
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
 }  // namespace lading_test

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "temp_folder.h"
+
 namespace lading_test {
 
 // Folder of the running test executable, with a trailing backslash.
@@ -21,5 +23,8 @@ bool StartProcess(const std::string& commandLine, PROCESS_INFORMATION* process);
 // Like RunAndWait, but processes this thread's window messages while waiting, for programs
 // that send messages to windows of the test process.
 DWORD RunPumpingMessages(const std::string& commandLine, DWORD timeoutMs = 30000);
+
+// Deletes `folder` (with or without its final "\") and everything in it, read-only files too.
+void RemoveFolderTree(const std::string& folder);
 
 }  // namespace lading_test

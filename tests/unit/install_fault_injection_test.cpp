@@ -1,7 +1,9 @@
-// Fault injection in the file and registry wrappers: a planned failure hits exactly the call it
-// names, with the error it names, and the walk visits every call of an operation once.
+// Fault injection through the table of system calls: a planned failure hits exactly the call it
+// names, with the error it names, and the walk visits every call of an operation once; a test
+// can put its own function into an entry of the table and take it out again.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -9,8 +11,10 @@
 
 #include "platform/fault_injection.h"
 #include "platform/file.h"
+#include "platform/memory.h"
 #include "platform/registry.h"
 #include "temp_folder.h"
+#include "platform/system_calls.h"
 
 namespace lading {
 namespace {
@@ -28,6 +32,7 @@ class FaultInjection : public ::testing::Test {
     ResetFaults();
   }
   void TearDown() override {
+    RestoreSystemCalls();
     ResetFaults();
     unlink(path_.c_str());
     unlink((folder_ + "renamed.bin").c_str());
@@ -85,6 +90,23 @@ TEST_F(FaultInjection, EveryKindOfCallReportsItsFailure) {
          return !FindFirstMatch((f + "/*.bin").c_str(), nullptr, nullptr);
        }},
       {"FileExists", [](const std::string&, const std::string& p) { return !FileExists(p.c_str()); }},
+      {"RemoveFolder",
+       [](const std::string& f, const std::string&) {
+         mkdir((f + "/empty").c_str(), 0755);
+         bool failed = !RemoveFolder((f + "/empty").c_str());
+         struct stat st;
+         return failed && stat((f + "/empty").c_str(), &st) == 0 && rmdir((f + "/empty").c_str()) == 0;
+       }},
+      {"FindFirstMatchName",
+       [](const std::string& f, const std::string&) {
+         char name[16] = "stale";
+         return !FindFirstMatchName((f + "/*.bin").c_str(), name, sizeof name) && name[0] == 0;
+       }},
+      {"ShortPathName",
+       [](const std::string&, const std::string& p) {
+         char shortPath[kPathCapacity];
+         return !ShortPathName(p.c_str(), shortPath, sizeof shortPath);
+       }},
   };
   for (const Case& c : cases) {
     FailCall(FaultSite::File, 1, file_error::kAccessDenied);
@@ -113,6 +135,19 @@ TEST_F(FaultInjection, ReadsWritesAndCloseFailOnAnOpenFile) {
   EXPECT_FALSE(IsValidFile(f));
 }
 
+TEST_F(FaultInjection, NewCallsWorkWithoutAPlan) {
+  char name[16];
+  ASSERT_TRUE(FindFirstMatchName((folder_ + "/*.bin").c_str(), name, sizeof name));
+  EXPECT_STREQ(name, "data.bin");
+  char shortPath[kPathCapacity];
+  ASSERT_TRUE(ShortPathName(path_.c_str(), shortPath, sizeof shortPath));
+  EXPECT_EQ(std::string(shortPath), path_);
+  EXPECT_FALSE(ShortPathName(path_.c_str(), shortPath, 4)) << "a name that does not fit";
+  ASSERT_TRUE(CreateFolder((folder_ + "/sub").c_str()));
+  EXPECT_TRUE(RemoveFolder((folder_ + "/sub").c_str()));
+  EXPECT_FALSE(IsExistingFolder((folder_ + "/sub").c_str()));
+}
+
 TEST_F(FaultInjection, RegistryCallsCountApartFromFileCalls) {
   FailCall(FaultSite::Registry, 2, 5);
   RegistryKey key = OpenRegistryKey(RegistryRoot::LocalMachine, "Software");
@@ -121,6 +156,43 @@ TEST_F(FaultInjection, RegistryCallsCountApartFromFileCalls) {
   EXPECT_FALSE(WriteIniText("x.ini", "s", "k", "v"));
   EXPECT_TRUE(FaultHappened(FaultSite::Registry));
   EXPECT_EQ(CountedCalls(FaultSite::Registry), 2u);
+}
+
+TEST_F(FaultInjection, AMemoryRequestFailsLikeAnExhaustedHeap) {
+  FailCall(FaultSite::Memory, 2, 1);
+  void* first = Allocate(16);
+  void* second = AllocateZeroed(16);
+  void* third = Allocate(16);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  EXPECT_TRUE(FaultHappened(FaultSite::Memory));
+  EXPECT_EQ(CountedCalls(FaultSite::Memory), 3u);
+  EXPECT_EQ(CountedCalls(FaultSite::File), 0u) << "memory counts apart";
+  Release(first);
+  Release(third);
+  EXPECT_EQ(first, nullptr);
+}
+
+// A test's own function in an entry of the table replaces the real call for every caller, and
+// RestoreSystemCalls puts the real call back.
+TEST_F(FaultInjection, AnEntryOfTheTableCanBeSwappedAndRestored) {
+  static std::vector<std::string> removed;
+  removed.clear();
+  gSystemCalls.removeFile = [](const char* path) {
+    removed.push_back(path);
+    return true;
+  };
+  EXPECT_TRUE(RemoveFile(path_.c_str()));
+  EXPECT_TRUE(FileExists(path_.c_str())) << "the swapped entry ran, not the real call";
+  EXPECT_EQ(removed, std::vector<std::string>{path_});
+  // A plan still applies in front of a swapped entry.
+  FailCall(FaultSite::File, 1, file_error::kAccessDenied);
+  EXPECT_FALSE(RemoveFile(path_.c_str()));
+  EXPECT_EQ(removed.size(), 1u);
+  RestoreSystemCalls();
+  EXPECT_TRUE(RemoveFile(path_.c_str()));
+  EXPECT_FALSE(FileExists(path_.c_str()));
 }
 
 TEST_F(FaultInjection, WalkRunsOnceCleanThenFailsEachCallInTurn) {

@@ -1,7 +1,8 @@
-// A whole installation of a small real package with each single file call, and then each
-// single registry call, failing in turn: every run ends with a documented outcome, leaves no
-// work file behind (apart from one waiting for the restart, or the one copy kept after a
-// failed final rename), and never loses or damages a file that was there before.
+// A whole installation of a small real package with each single file call, each single
+// registry call, and then each single memory request failing in turn: every run ends with a
+// documented outcome, leaves no work file behind (apart from one waiting for the restart, or
+// the one copy kept after a failed final rename), and never loses or damages a file that was
+// there before.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -27,26 +28,6 @@ using lading_test::ReadWholeText;
 
 constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = folder + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path + "\\");
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
 
 void ListFiles(const std::string& folder, std::vector<std::string>* out) {
   WIN32_FIND_DATAA data;
@@ -121,8 +102,8 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
   void Prepare() { Prepare(setup_); }
   void Prepare(const std::string& setup) {
     lading::ResetFaults();  // the run plans its failure once the package is loaded
-    RemoveTree(target_);
-    RemoveTree(elsewhere_);
+    lading_test::RemoveFolderTree(target_);
+    lading_test::RemoveFolderTree(elsewhere_);
     CleanRegistry();
     CreateDirectoryA(target_.c_str(), nullptr);
     lading_test::WriteText(target_ + "old.txt", "old data");
@@ -261,6 +242,35 @@ TEST_F(InstallationFaultWalk, AnyFailedRegistryCallStillInstallsEveryFile) {
       },
       this);
   EXPECT_GE(calls, 4u);
+}
+
+// Out of memory anywhere in the installation, in the engine's own buffers or inside zlib and
+// bzip2 (which allocate through the engine's allocator): outcome 12 for a stream, and never a
+// lost file or a work file left behind.
+TEST_F(InstallationFaultWalk, AnyFailedMemoryRequestEndsWithADocumentedOutcomeAndLosesNothing) {
+  std::set<int> outcomes;
+  struct Walk {
+    InstallationFaultWalk* test;
+    std::set<int>* outcomes;
+  } walk{this, &outcomes};
+  lading::u32 requests = lading::WalkFaults(
+      FaultSite::Memory, 1,
+      [](void* context, lading::u32 failed) {
+        auto* w = static_cast<Walk*>(context);
+        w->test->Prepare();
+        lading::FailCall(FaultSite::Memory, failed, 1);
+        lading::InstallSilently();
+        if (failed == 0) {
+          EXPECT_EQ(gState.outcomeCode, 0);
+        } else {
+          w->outcomes->insert(gState.outcomeCode);
+        }
+        w->test->Check("failed memory request " + std::to_string(failed));
+        w->test->Unload();
+      },
+      &walk);
+  EXPECT_GE(requests, 8u) << "a stream buffer and the decoder's state for each stored file";
+  EXPECT_TRUE(outcomes.count(12)) << "an out-of-memory stream is reported as outcome 12";
 }
 
 }  // namespace

@@ -188,16 +188,17 @@ std::string RecordPath(const std::string& uninstaller, const UninstallFileRecord
   return record.name.empty() ? folder : folder + "\\" + record.name;
 }
 
-void WriteUninstaller(const std::string& path, const Bytes& log) {
-  std::string program = lading_test::ReadWholeText(lading_test::ProgramFolder() + "uninstaller.exe");
-  if (program.size() < 1024) throw std::runtime_error("uninstaller.exe not found beside the tests");
+void WriteUninstaller(const std::string& path, const Bytes& log, const std::string& programName) {
+  std::string program = lading_test::ReadWholeText(lading_test::ProgramFolder() + programName);
+  if (program.size() < 1024) throw std::runtime_error(programName + " not found beside the tests");
   WriteFileBytes(path, program + std::string(log.begin(), log.end()));
 }
 
 void Install(const Installation& installation) {
   CreateFolderPath(FolderOf(installation.uninstaller));
   for (const UninstallGroup& g : installation.groups) InstallGroup(installation.uninstaller, g);
-  WriteUninstaller(installation.uninstaller, lading::writer::EncodeUninstallLog(installation.groups));
+  WriteUninstaller(installation.uninstaller, lading::writer::EncodeUninstallLog(installation.groups),
+                   installation.program);
 }
 
 HANDLE Start(const std::string& commandLine) {

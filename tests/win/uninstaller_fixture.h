@@ -30,14 +30,17 @@ extern const char kScratchProductPrefix[];
 struct Installation {
   std::string uninstaller;            // full path of the uninstaller to write
   std::vector<UninstallGroup> groups;
+  // The program beside the tests that the data is appended to.
+  std::string program = "uninstaller.exe";
 };
 
 // Creates what the records of `installation` name and writes its uninstaller last. A record
 // whose name starts with "component" becomes a copy of uninstaller_test_component.dll, whose
 // DllUnregisterServer notes its call under kScratchKey (uninstaller/test_component/).
 void Install(const Installation& installation);
-// uninstaller.exe followed by `log` (the uninstall data as a setup appends it).
-void WriteUninstaller(const std::string& path, const Bytes& log);
+// `program` (beside the tests) followed by `log` (the uninstall data as a setup appends it).
+void WriteUninstaller(const std::string& path, const Bytes& log,
+                      const std::string& program = "uninstaller.exe");
 
 // The path a file record names, resolved as the uninstaller does.
 std::string RecordPath(const std::string& uninstaller, const lading::writer::UninstallFileRecord& record);

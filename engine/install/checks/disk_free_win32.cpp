@@ -5,7 +5,7 @@
 
 #include "install/checks/disk_free.h"
 #include "install/checks/disk_space.h"
-#include "platform/system_library.h"
+#include "platform/library.h"
 
 namespace lading {
 namespace {
@@ -13,18 +13,17 @@ namespace {
 typedef BOOL(WINAPI* FreeSpaceExProc)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
 
 i32 FreeKBFromExtendedCall(const char* path) {
-  HMODULE kernel = static_cast<HMODULE>(LoadSystemLibrary("kernel32.dll"));
+  LibraryHandle kernel = OpenLibrary("KERNEL32.DLL");
   if (!kernel) return kFreeSpaceUnknown;
   FreeSpaceExProc freeSpaceEx =
-      reinterpret_cast<FreeSpaceExProc>(
-          reinterpret_cast<void*>(GetProcAddress(kernel, "GetDiskFreeSpaceExA")));
+      reinterpret_cast<FreeSpaceExProc>(LibraryFunction(kernel, "GetDiskFreeSpaceExA"));
   i32 result = kFreeSpaceUnknown;
   ULARGE_INTEGER available, total, free;
   if (freeSpaceEx && freeSpaceEx(path, &available, &total, &free))
     result = available.HighPart < 1024
                  ? static_cast<i32>(static_cast<u32>(available.QuadPart / 1024))
                  : kFreeSpaceHuge;
-  FreeLibrary(kernel);
+  CloseLibrary(&kernel);
   return result;
 }
 

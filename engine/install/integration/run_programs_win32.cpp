@@ -1,10 +1,10 @@
 // Starting a program and waiting for it. The wait polls the exit code, looking at the message
 // queue between polls so that Windows does not take the setup for hung.
 #include <windows.h>
-#include <string.h>
 
 #include "install/integration/run_programs.h"
 #include "platform/file.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "core/paths.h"
 
@@ -19,12 +19,14 @@ constexpr DWORD kPollPauseMs = 20;
 bool RunProgram(const char* program, const char* arguments, bool wait) {
   char command[kCommandCapacity];
   CopyText(command, "\"", sizeof command);
-  AppendText(command, program, sizeof command);
-  AppendText(command, "\"", sizeof command);
+  bool fits = AppendText(command, program, sizeof command) &&
+              AppendText(command, "\"", sizeof command);
   if (arguments && arguments[0]) {
-    AppendText(command, " ", sizeof command);
-    AppendText(command, arguments, sizeof command);
+    fits = fits && AppendText(command, " ", sizeof command) &&
+           AppendText(command, arguments, sizeof command);
   }
+  // A command line cut short would start the program with other arguments than asked.
+  if (!fits) return false;
   char previous[kPathCapacity];
   DWORD n = GetCurrentDirectoryA(sizeof previous, previous);
   bool remembered = n > 0 && n < sizeof previous;
@@ -32,25 +34,17 @@ bool RunProgram(const char* program, const char* arguments, bool wait) {
   char folder[kPathCapacity];
   CopyText(folder, program, sizeof folder);
   if (CutToFolder(folder)) SetCurrentFolder(folder);
-  STARTUPINFOA startup;
-  memset(&startup, 0, sizeof startup);
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process;
-  memset(&process, 0, sizeof process);
-  bool started = CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS,
-                                nullptr, nullptr, &startup, &process) != 0;
+  ProcessHandle process = StartProgram(command, nullptr);
   if (remembered) SetCurrentFolder(previous);
-  if (!started) return false;
+  if (!process) return false;
   if (wait) {
-    DWORD code = 0;
     MSG message;
-    while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE) {
+    while (ProcessRunning(process)) {
       PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
       Sleep(kPollPauseMs);
     }
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  CloseProcess(&process);
   return true;
 }
 

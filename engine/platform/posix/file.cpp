@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fault_injection.h"
+#include "platform/system_calls.h"
+#include "platform/text.h"
 
 namespace lading {
 namespace {
@@ -34,13 +35,6 @@ void NoteErrno() {
   }
 }
 
-inline bool InjectedFailure() {
-  u32 error = LADING_INJECTED_FAULT(FaultSite::File);
-  if (error == 0) return false;
-  gLastError = error;
-  return true;
-}
-
 u32 AttributesOf(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return kAttributeDirectory;
   return (st.st_mode & S_IWUSR) ? kAttributeNormal : kAttributeReadOnly;
@@ -55,8 +49,13 @@ bool Succeeded(int rc) {
 
 }  // namespace
 
+u32 LastFileError() { return gLastError; }
+
+namespace real_calls {
+
+void NoteFileError(u32 error) { gLastError = error; }
+
 FileHandle OpenExistingFile(const char* path, OpenMode mode) {
-  if (InjectedFailure()) return InvalidFile();
   int flags = mode == OpenMode::ReadShared ? O_RDONLY
               : mode == OpenMode::WriteExclusive ? O_WRONLY
                                                  : O_RDWR;
@@ -66,14 +65,12 @@ FileHandle OpenExistingFile(const char* path, OpenMode mode) {
 }
 
 FileHandle CreateFileForWrite(const char* path) {
-  if (InjectedFailure()) return InvalidFile();
   int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) NoteErrno();
   return FromDescriptor(fd);
 }
 
 FileHandle CreateNewFile(const char* path) {
-  if (InjectedFailure()) return InvalidFile();
   int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     NoteErrno();
@@ -84,7 +81,7 @@ FileHandle CreateNewFile(const char* path) {
 }
 
 i32 ReadSome(FileHandle file, void* buffer, u32 count) {
-  if (InjectedFailure() || !IsValidFile(file)) return -1;
+  if (!IsValidFile(file)) return -1;
   u32 total = 0;
   while (total < count) {
     ssize_t n = read(Descriptor(file), static_cast<char*>(buffer) + total, count - total);
@@ -98,12 +95,8 @@ i32 ReadSome(FileHandle file, void* buffer, u32 count) {
   return static_cast<i32>(total);
 }
 
-bool ReadExact(FileHandle file, void* buffer, u32 count) {
-  return ReadSome(file, buffer, count) == static_cast<i32>(count);
-}
-
 WriteResult WriteAll(FileHandle file, const void* buffer, u32 count) {
-  if (InjectedFailure() || !IsValidFile(file)) return WriteResult::Failed;
+  if (!IsValidFile(file)) return WriteResult::Failed;
   u32 total = 0;
   while (total < count) {
     ssize_t n = write(Descriptor(file), static_cast<const char*>(buffer) + total, count - total);
@@ -118,13 +111,10 @@ WriteResult WriteAll(FileHandle file, const void* buffer, u32 count) {
 }
 
 bool SeekFile(FileHandle file, u32 offset) {
-  if (InjectedFailure()) return false;
   return IsValidFile(file) && lseek(Descriptor(file), offset, SEEK_SET) == static_cast<off_t>(offset);
 }
 
 bool TruncateFile(FileHandle file, u32 size) {
-  if (InjectedFailure()) return false;
-  if (!IsValidFile(file)) return false;
   if (ftruncate(Descriptor(file), size) != 0 ||
       lseek(Descriptor(file), size, SEEK_SET) != static_cast<off_t>(size)) {
     NoteErrno();
@@ -134,23 +124,22 @@ bool TruncateFile(FileHandle file, u32 size) {
 }
 
 u32 FilePosition(FileHandle file) {
-  if (InjectedFailure() || !IsValidFile(file)) return 0xFFFFFFFFu;
+  if (!IsValidFile(file)) return 0xFFFFFFFFu;
   off_t at = lseek(Descriptor(file), 0, SEEK_CUR);
   return at < 0 ? 0xFFFFFFFFu : static_cast<u32>(at);
 }
 
 u32 FileSize(FileHandle file) {
   struct stat st;
-  if (InjectedFailure() || !IsValidFile(file) || fstat(Descriptor(file), &st) != 0) return 0xFFFFFFFFu;
+  if (!IsValidFile(file) || fstat(Descriptor(file), &st) != 0) return 0xFFFFFFFFu;
   return st.st_size > 0xFFFFFFFEll ? 0xFFFFFFFEu : static_cast<u32>(st.st_size);
 }
 
 bool CloseFile(FileHandle* file) {
   if (!IsValidFile(*file)) return true;
-  bool injected = InjectedFailure();
   int rc = close(Descriptor(*file));
   *file = InvalidFile();
-  return Succeeded(rc) && !injected;
+  return Succeeded(rc);
 }
 
 namespace {
@@ -170,14 +159,12 @@ struct timespec UnixTime(const FileTime& time) {
 
 bool SetFileTimes(FileHandle file, const FileTime&, const FileTime& lastAccess,
                   const FileTime& lastWrite) {
-  if (InjectedFailure()) return false;
   if (!IsValidFile(file)) return false;
   struct timespec times[2] = {UnixTime(lastAccess), UnixTime(lastWrite)};
   return Succeeded(futimens(Descriptor(file), times));
 }
 
 bool CopyWholeFile(const char* from, const char* to) {
-  if (InjectedFailure()) return false;
   int in = open(from, O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     NoteErrno();
@@ -205,20 +192,16 @@ bool CopyWholeFile(const char* from, const char* to) {
 
 bool FileExists(const char* path) {
   struct stat st;
-  if (InjectedFailure()) return false;
   return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsExistingFolder(const char* path) {
   struct stat st;
-  if (InjectedFailure()) return false;
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-u32 LastFileError() { return gLastError; }
 
 bool RemoveFile(const char* path) {
-  if (InjectedFailure()) return false;
   struct stat st;
   // Windows refuses to delete a folder as a file, and says so with "access denied".
   if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -229,7 +212,6 @@ bool RemoveFile(const char* path) {
 }
 
 bool RenameFile(const char* from, const char* to) {
-  if (InjectedFailure()) return false;
   struct stat st;
   // rename() would replace the target; the Windows rename never does.
   if (lstat(to, &st) == 0) {
@@ -240,7 +222,6 @@ bool RenameFile(const char* from, const char* to) {
 }
 
 bool ReadFileAttributes(const char* path, u32* attributes) {
-  if (InjectedFailure()) return false;
   struct stat st;
   if (!Succeeded(stat(path, &st))) return false;
   *attributes = AttributesOf(st);
@@ -248,7 +229,6 @@ bool ReadFileAttributes(const char* path, u32* attributes) {
 }
 
 bool WriteFileAttributes(const char* path, u32 attributes) {
-  if (InjectedFailure()) return false;
   struct stat st;
   if (!Succeeded(stat(path, &st))) return false;
   mode_t mode = st.st_mode & 07777;
@@ -257,17 +237,15 @@ bool WriteFileAttributes(const char* path, u32 attributes) {
 }
 
 bool CreateFolder(const char* path) {
-  if (InjectedFailure()) return false;
   return Succeeded(mkdir(path, 0755));
 }
 
 bool SetCurrentFolder(const char* path) {
-  if (InjectedFailure()) return false;
   return Succeeded(chdir(path));
 }
 
-bool FindFirstMatch(const char* pattern, u32* size, u32* attributes) {
-  if (InjectedFailure()) return false;
+bool FindFirstMatch(const char* pattern, u32* size, u32* attributes, char* name,
+                    u32 nameCapacity) {
   // Backslashes are ordinary characters of native names, not escapes.
   glob_t found;
   if (glob(pattern, GLOB_NOESCAPE, nullptr, &found) != 0 || found.gl_pathc == 0) {
@@ -277,6 +255,10 @@ bool FindFirstMatch(const char* pattern, u32* size, u32* attributes) {
   }
   struct stat st;
   bool ok = stat(found.gl_pathv[0], &st) == 0;
+  if (ok && name) {
+    const char* slash = FindLast(found.gl_pathv[0], '/');
+    CopyText(name, slash ? slash + 1 : found.gl_pathv[0], nameCapacity);
+  }
   globfree(&found);
   if (!ok) {
     NoteErrno();
@@ -287,4 +269,23 @@ bool FindFirstMatch(const char* pattern, u32* size, u32* attributes) {
   return true;
 }
 
+bool RemoveFolder(const char* path) { return Succeeded(rmdir(path)); }
+
+// Native systems keep no queue of renames for the next start.
+bool RenameAtRestart(const char*, const char*) {
+  gLastError = file_error::kAccessDenied;
+  return false;
+}
+
+// Native names have no 8.3 form: the name stands as it is.
+u32 ShortPathName(const char* path, char* shortPath, u32 capacity) {
+  struct stat st;
+  if (!Succeeded(stat(path, &st))) return 0;
+  u32 length = TextLength(path);
+  if (length >= capacity) return length + 1;
+  CopyText(shortPath, path, capacity);
+  return length;
+}
+
+}  // namespace real_calls
 }  // namespace lading

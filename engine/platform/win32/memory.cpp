@@ -1,14 +1,16 @@
-// The process heap. When a request fails, HeapCompact coalesces free blocks and the request
-// is tried once more, which is what lets a long installation survive fragmentation on 9x.
-#include "platform/memory.h"
-
+// The process heap, as the table of system calls holds it. When a request fails, HeapCompact
+// coalesces free blocks and the request is tried once more, which is what lets a long
+// installation survive fragmentation on 9x.
 #include <windows.h>
 
-namespace lading {
-namespace {
+#include "platform/system_calls.h"
 
-void* HeapRequest(u32 size, DWORD flags) {
+namespace lading {
+namespace real_calls {
+
+void* Allocate(u32 size, bool zeroed) {
   HANDLE heap = GetProcessHeap();
+  DWORD flags = zeroed ? HEAP_ZERO_MEMORY : 0;
   void* p = HeapAlloc(heap, flags, size ? size : 1);
   if (!p) {
     HeapCompact(heap, 0);
@@ -17,14 +19,7 @@ void* HeapRequest(u32 size, DWORD flags) {
   return p;
 }
 
-}  // namespace
+void Release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
-void* Allocate(u32 size) { return HeapRequest(size, 0); }
-void* AllocateZeroed(u32 size) { return HeapRequest(size, HEAP_ZERO_MEMORY); }
-
-void ReleaseBlock(void** owner) {
-  if (*owner) HeapFree(GetProcessHeap(), 0, *owner);
-  *owner = nullptr;
-}
-
+}  // namespace real_calls
 }  // namespace lading

@@ -1,10 +1,8 @@
-// The registry and INI files over advapi32 and kernel32. Every call first asks the fault
-// injection of test builds whether it is to fail (a constant "no" in the engine).
-#include "platform/registry.h"
-
+// The real registry and INI calls over advapi32 and kernel32, as the table of system calls
+// holds them (platform/system_calls.h).
 #include <windows.h>
 
-#include "platform/fault_injection.h"
+#include "platform/system_calls.h"
 
 namespace lading {
 namespace {
@@ -14,76 +12,91 @@ HKEY RootKey(RegistryRoot root) {
     case RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
     case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
     case RegistryRoot::Users: return HKEY_USERS;
+    case RegistryRoot::CurrentConfig: return HKEY_CURRENT_CONFIG;
     default: return HKEY_CURRENT_USER;
   }
 }
 
-// The error a test has told this call to fail with, or ERROR_SUCCESS.
-inline LONG InjectedError() {
-  return static_cast<LONG>(LADING_INJECTED_FAULT(FaultSite::Registry));
-}
-
-RegistryKey OpenWith(RegistryRoot root, const char* path, REGSAM access) {
-  if (InjectedError() != ERROR_SUCCESS) return nullptr;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(RootKey(root), path, 0, access, &key) != ERROR_SUCCESS) return nullptr;
-  return key;
+REGSAM AccessMask(RegistryAccess access) {
+  switch (access) {
+    case RegistryAccess::QueryValues: return KEY_QUERY_VALUE;
+    case RegistryAccess::Read: return KEY_READ;
+    case RegistryAccess::QueryAndSetValues: return KEY_QUERY_VALUE | KEY_SET_VALUE;
+    case RegistryAccess::ReadWrite: return KEY_READ | KEY_WRITE;
+    default: return KEY_ALL_ACCESS;
+  }
 }
 
 }  // namespace
 
-RegistryKey OpenRegistryKey(RegistryRoot root, const char* path) {
-  return OpenWith(root, path, KEY_ALL_ACCESS);
+namespace real_calls {
+
+u32 OpenRegistryKey(RegistryRoot root, const char* path, RegistryAccess access,
+                    RegistryKey* key) {
+  HKEY opened = nullptr;
+  LONG error = RegOpenKeyExA(RootKey(root), path, 0, AccessMask(access), &opened);
+  *key = error == ERROR_SUCCESS ? opened : nullptr;
+  return static_cast<u32>(error);
 }
 
-RegistryKey OpenRegistryKeyToRead(RegistryRoot root, const char* path) {
-  return OpenWith(root, path, KEY_READ);
-}
-
-RegistryKey CreateRegistryKey(RegistryRoot root, const char* path) {
-  if (InjectedError() != ERROR_SUCCESS) return nullptr;
-  HKEY key = nullptr;
+u32 CreateRegistryKey(RegistryRoot root, const char* path, RegistryKey* key) {
+  HKEY created = nullptr;
   DWORD disposition = 0;
-  if (RegCreateKeyExA(RootKey(root), path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                      nullptr, &key, &disposition) != ERROR_SUCCESS)
-    return nullptr;
-  return key;
+  LONG error = RegCreateKeyExA(RootKey(root), path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               KEY_ALL_ACCESS, nullptr, &created, &disposition);
+  *key = error == ERROR_SUCCESS ? created : nullptr;
+  return static_cast<u32>(error);
 }
 
-bool ReadRegistryValue(RegistryKey key, const char* name, u32* type, void* data, u32* size) {
-  if (InjectedError() != ERROR_SUCCESS || !key) return false;
+u32 ReadRegistryValue(RegistryKey key, const char* name, u32* type, void* data, u32* size) {
   DWORD t = 0;
   DWORD n = *size;
-  if (RegQueryValueExA(static_cast<HKEY>(key), name, nullptr, &t, static_cast<BYTE*>(data),
-                       &n) != ERROR_SUCCESS)
-    return false;
-  *type = t;
-  *size = n;
-  return true;
+  LONG error = RegQueryValueExA(static_cast<HKEY>(key), name, nullptr, &t,
+                                static_cast<BYTE*>(data), &n);
+  if (error == ERROR_SUCCESS) {
+    *type = t;
+    *size = n;
+  }
+  return static_cast<u32>(error);
 }
 
-bool WriteRegistryValue(RegistryKey key, const char* name, u32 type, const void* data, u32 size) {
-  if (InjectedError() != ERROR_SUCCESS || !key) return false;
-  return RegSetValueExA(static_cast<HKEY>(key), name, 0, type, static_cast<const BYTE*>(data),
-                        size) == ERROR_SUCCESS;
+u32 WriteRegistryValue(RegistryKey key, const char* name, u32 type, const void* data, u32 size) {
+  return static_cast<u32>(RegSetValueExA(static_cast<HKEY>(key), name, 0, type,
+                                         static_cast<const BYTE*>(data), size));
 }
 
-void CloseRegistryKey(RegistryKey* key) {
-  if (!*key) return;
-  InjectedError();  // counted like every other call; a failed close changes nothing here
-  RegCloseKey(static_cast<HKEY>(*key));
-  *key = nullptr;
+u32 DeleteRegistryValue(RegistryKey key, const char* name) {
+  return static_cast<u32>(RegDeleteValueA(static_cast<HKEY>(key), name));
 }
+
+u32 DeleteRegistryKey(RegistryRoot root, const char* path) {
+  return static_cast<u32>(RegDeleteKeyA(RootKey(root), path));
+}
+
+u32 RegistryName(RegistryKey key, bool ofValue, u32 index, char* name, u32 capacity) {
+  DWORD length = capacity;
+  HKEY k = static_cast<HKEY>(key);
+  LONG error = ofValue
+                   ? RegEnumValueA(k, index, name, &length, nullptr, nullptr, nullptr, nullptr)
+                   : RegEnumKeyExA(k, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+  return static_cast<u32>(error);
+}
+
+void CloseRegistryKey(RegistryKey key) { RegCloseKey(static_cast<HKEY>(key)); }
 
 bool WriteIniText(const char* file, const char* section, const char* key, const char* value) {
-  if (InjectedError() != ERROR_SUCCESS) return false;
   return WritePrivateProfileStringA(section, key, value, file) != 0;
 }
 
+u32 ReadIniEntry(const char* file, const char* section, const char* key, const char* fallback,
+                 char* text, u32 capacity) {
+  return GetPrivateProfileStringA(section, key, fallback, text, capacity, file);
+}
+
 void FlushIniFile(const char* file) {
-  if (InjectedError() != ERROR_SUCCESS) return;
   // With section, key and value all absent, Windows 9x writes its cached copy of the file.
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);
 }
 
+}  // namespace real_calls
 }  // namespace lading

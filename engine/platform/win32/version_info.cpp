@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "platform/system_library.h"
+#include "platform/library.h"
 
 namespace lading {
 namespace {
@@ -22,15 +22,15 @@ struct VersionService {
 VersionService gVersion;
 
 template <typename Function>
-void Resolve(HMODULE library, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+void Resolve(LibraryHandle library, const char* name, Function* function) {
+  *function = reinterpret_cast<Function>(LibraryFunction(library, name));
 }
 
 // The library stays loaded for the life of the process: the table points into it.
 const VersionService& Version() {
   if (!gVersion.lookedUp) {
     gVersion.lookedUp = true;
-    HMODULE library = static_cast<HMODULE>(LoadSystemLibrary("version.dll"));
+    LibraryHandle library = OpenLibrary("version.dll");
     if (library) {
       Resolve(library, "GetFileVersionInfoSizeA", &gVersion.infoSize);
       Resolve(library, "GetFileVersionInfoA", &gVersion.info);

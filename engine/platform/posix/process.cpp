@@ -1,0 +1,12 @@
+// Native builds start no programs: every start fails.
+#include "platform/system_calls.h"
+
+namespace lading {
+namespace real_calls {
+
+ProcessHandle StartProgram(const char*, const char*) { return nullptr; }
+bool ProcessRunning(ProcessHandle) { return false; }
+void CloseProcess(ProcessHandle) {}
+
+}  // namespace real_calls
+}  // namespace lading

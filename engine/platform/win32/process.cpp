@@ -1,0 +1,35 @@
+// The real program calls over kernel32, as the table of system calls holds them.
+#include <windows.h>
+#include <string.h>
+
+#include "platform/system_calls.h"
+#include "platform/text.h"
+
+namespace lading {
+namespace real_calls {
+
+ProcessHandle StartProgram(const char* commandLine, const char* folder) {
+  // CreateProcessA may write into its command line: it gets a copy.
+  char command[2 * kPathCapacity];
+  if (CopyText(command, commandLine, sizeof command) != TextLength(commandLine)) return nullptr;
+  STARTUPINFOA startup;
+  memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+  memset(&process, 0, sizeof process);
+  if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr,
+                      folder, &startup, &process))
+    return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+bool ProcessRunning(ProcessHandle process) {
+  DWORD code = 0;
+  return GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+}
+
+void CloseProcess(ProcessHandle process) { CloseHandle(process); }
+
+}  // namespace real_calls
+}  // namespace lading
