@@ -10,8 +10,8 @@ namespace lading {
 
 using LibraryHandle = void*;  // a loaded library; null when none
 
-// Loads the library file `name` (such as "uxtheme.dll") from the system folder, by its full
-// path; null when it is missing there or its path does not fit a path buffer.
+// Loads the library `name`: a bare file name (such as "uxtheme.dll") from the system folder, by
+// its full path; a path as it is. Null when it is missing or its path does not fit a path buffer.
 LibraryHandle OpenLibrary(const char* name);
 // The address of the exported function `name`; null when the library has no such export.
 void* LibraryFunction(LibraryHandle library, const char* name);

@@ -10,6 +10,7 @@
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
 #include "writer/setup_file.h"
+#include "writer/uninstall_data.h"
 
 namespace lading_test {
 namespace {
@@ -119,6 +120,16 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
                                              w::EncodeLanguageRecord(LanguageOf(shape)), w::Method::Zlib));
   records.push_back(w::EncodeCompressedChunk(lading::FileTableChunk, w::EncodeFileTable(entries),
                                              w::Method::Zlib));
+  // A product registered for removal tells its uninstaller the name of its Uninstall entry, as
+  // lading writes it: the uninstaller honours its folder's records only when that entry names
+  // a file in its folder.
+  if (shape.uninstaller && (shape.languageFlags & lading::RegisterForRemoval)) {
+    w::UninstallLanguageData data;
+    data.uninstallKeyName = shape.product;
+    records.push_back(w::EncodeCompressedChunk(lading::UninstallDataChunk,
+                                               w::EncodeUninstallLanguageData(data),
+                                               w::Method::Zlib));
+  }
   Bytes engine = ToBytes(ReadWholeText(ProgramFolder() + "engine.exe"));
   w::SetupFile setup = w::AssembleSetup(engine, records, payload);
   std::string path = folder + name;

@@ -14,6 +14,7 @@
 #include "e2e_package.h"
 #include "formats/package_format.h"
 #include "install_support.h"
+#include "wizard_driver.h"
 #include "temp_folder.h"
 #include "file_test_support.h"
 
@@ -139,7 +140,16 @@ TEST_F(PlantedLibraries, SetupAndUninstallerLoadNoneOfThem) {
   std::string setup = lading_test::WriteSetupProgram(package, folder_, "planted_setup.exe");
   PreferLibrariesOnDisk("planted_setup.exe");
 
-  EXPECT_EQ(lading_test::RunAndWait("\"" + setup + "\""), 0u);
+  {
+    // The engine starts, loads its package and shows its wizard; closing it ends the run.
+    lading_test::WizardDriver wizard;
+    ASSERT_TRUE(wizard.Start(setup));
+    ASSERT_TRUE(wizard.WaitForMainWindow());
+    PostMessageA(wizard.MainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (!wizard.WaitForMessageBox(3000).empty()) wizard.Answer(6);  // Cancel asks first
+    if (!wizard.WaitForMessageBox(3000).empty()) wizard.Answer(1);
+    EXPECT_EQ(wizard.WaitForExit(), 0u);
+  }
   EXPECT_EQ(WithoutWinesOwn(TakeLoaded()), std::vector<std::string>{});
 
   // silent_install.exe runs the engine's installation but carries no manifest, and a program

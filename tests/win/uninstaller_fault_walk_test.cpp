@@ -122,8 +122,12 @@ class UninstallerFaultWalk : public ::testing::Test {
       lading::u32 counted = 0;
       DWORD code = RunWithFault(site, failed, &counted);
       const std::set<std::string> end = Snapshot();
-      EXPECT_TRUE(code == 0 || code == 2) << where << ": exit code " << code;
-      if (code == 2) EXPECT_EQ(Difference(start, end), "") << where << ": exit 2 removes nothing";
+      // 2: the log could not be read; 3: the uninstaller could not confirm that it runs where
+      // the product registered it (its Uninstall entry could not be read). Neither removes a
+      // thing.
+      EXPECT_TRUE(code == 0 || code == 2 || code == 3) << where << ": exit code " << code;
+      if (code == 2 || code == 3)
+        EXPECT_EQ(Difference(start, end), "") << where << ": exit " << code << " removes nothing";
       for (const std::string& line : start)
         if (!end.count(line))
           EXPECT_TRUE(removedClean.count(line)) << where << " removed what it must keep: " << line;

@@ -3,8 +3,8 @@
 // Windows looks for a library named without a folder in the program's own folder first, and a
 // downloaded setup program shares its folder with whatever else was downloaded. Where
 // SetDefaultDllDirectories is missing (before Windows 7 with KB2533623) nothing else keeps a
-// planted uxtheme.dll or riched20.dll out, so every library is named by its full path in the
-// system folder.
+// planted uxtheme.dll or riched20.dll out, so a library named without a folder is loaded by its
+// full path in the system folder.
 #include <windows.h>
 
 #include "platform/system_calls.h"
@@ -14,6 +14,8 @@ namespace lading {
 namespace real_calls {
 
 LibraryHandle OpenLibrary(const char* name) {
+  // A component installed by the product is named by its full path already.
+  if (FindLast(name, '\\')) return LoadLibraryA(name);
   char path[kPathCapacity];
   UINT length = GetSystemDirectoryA(path, sizeof path);
   // A cut path would name another file: a folder that does not fit loads nothing.
