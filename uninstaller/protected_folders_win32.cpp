@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "platform/memory.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 #include "record_paths.h"
 #include "uninstall_run.h"
@@ -41,20 +42,8 @@ bool ShellFolder(int csidl, char* out) {
 }
 
 void AddRegistryFolder(UninstallRun* run, const char* valueName) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
-                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return;
   char folder[kPathCapacity];
-  DWORD size = sizeof folder - 1;
-  DWORD type = 0;
-  if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) ==
-          ERROR_SUCCESS &&
-      type == REG_SZ) {
-    folder[size] = 0;
-    AddProtected(run, folder);
-  }
-  RegCloseKey(key);
+  if (ReadCurrentVersionPath(valueName, folder)) AddProtected(run, folder);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the product's entry in the Windows list of installed programs (section 0x123A).
 #include <windows.h>
 
+#include "platform/registry.h"
+#include "platform/registry_locations.h"
 #include "platform/text.h"
 #include "record_paths.h"
 #include "uninstall_run.h"
@@ -9,18 +11,12 @@
 namespace lading {
 namespace {
 
-const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 // Deeper trees than this are not walked; what lies below stays (and so does the key).
 constexpr u32 kMaxKeyDepth = 32;
 constexpr DWORD kKeyNameCapacity = 256;  // registry key names have at most 255 characters
 
 HKEY RootKey(u32 root) {
-  switch (root) {
-    case kRootClassesRoot: return HKEY_CLASSES_ROOT;
-    case kRootLocalMachine: return HKEY_LOCAL_MACHINE;
-    case kRootUsers: return HKEY_USERS;
-    default: return HKEY_CURRENT_USER;
-  }
+  return static_cast<HKEY>(RegistryRootKey(RegistryRootFromIndex(root)));
 }
 
 // Deletes `name` below `parent` with everything under it. RegDeleteKeyA of Windows 95
@@ -99,8 +95,8 @@ void RemoveUninstallEntry(void* context, const SectionView& section) {
   const UninstallRun* run = static_cast<const UninstallRun*>(context);
   ByteReader r = ReaderOf(section);
   CountedText name;
-  char path[sizeof kUninstallKey + kPathCapacity];
-  u32 prefix = CopyText(path, kUninstallKey, sizeof path);
+  char path[sizeof kUninstallKeyPrefix + kPathCapacity];
+  u32 prefix = CopyText(path, kUninstallKeyPrefix, sizeof path);
   if (!ReadCountedText(&r, &name) || !CopyCounted(path + prefix, name, sizeof path - prefix))
     return;
   if (IsOwnUninstallEntry(*run, path)) DeleteKeyTree(HKEY_LOCAL_MACHINE, path, 0);

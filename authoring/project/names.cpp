@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "formats/package_format.h"
+
 namespace lading::authoring {
 namespace {
 
@@ -10,17 +12,26 @@ struct Named {
   uint32_t value;
 };
 
-const Named kRoots[] = {{"HKCR", 0}, {"HKEY_CLASSES_ROOT", 0}, {"HKCU", 1}, {"HKEY_CURRENT_USER", 1},
-                        {"HKLM", 2}, {"HKEY_LOCAL_MACHINE", 2}, {"HKU", 3}, {"HKEY_USERS", 3}};
+const Named kRoots[] = {{"HKCR", kRootClassesRoot},  {"HKEY_CLASSES_ROOT", kRootClassesRoot},
+                        {"HKCU", kRootCurrentUser},  {"HKEY_CURRENT_USER", kRootCurrentUser},
+                        {"HKLM", kRootLocalMachine}, {"HKEY_LOCAL_MACHINE", kRootLocalMachine},
+                        {"HKU", kRootUsers},         {"HKEY_USERS", kRootUsers}};
 
 const Named kPages[] = {{"welcome", 0}, {"information", 1}, {"licence", 2}, {"license", 2},
                         {"folder", 3},  {"confirm", 4},     {"progress", 5}, {"finish", 6},
                         {"language", 10}};
 
-const Named kDestinations[] = {{"install", 0}, {"windows", 1},  {"shared-system", 2},
-                               {"fonts", 3},   {"install-flat", 4}, {"desktop", 5},
-                               {"common-desktop", 6}, {"temp", 7}, {"custom", 8},
-                               {"documents", 9}, {"appdata", 10}};
+const Named kDestinations[] = {{"install", DestinationInstallTree},
+                               {"windows", DestinationWindows},
+                               {"shared-system", DestinationSharedSystem},
+                               {"fonts", DestinationFonts},
+                               {"install-flat", DestinationInstallFolder},
+                               {"desktop", DestinationUserDesktop},
+                               {"common-desktop", DestinationCommonDesktop},
+                               {"temp", DestinationTemp},
+                               {"custom", DestinationCustom},
+                               {"documents", DestinationDocumentsTree},
+                               {"appdata", DestinationAppDataTree}};
 
 struct NamedFlag {
   const char* name;

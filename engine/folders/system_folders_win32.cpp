@@ -34,26 +34,6 @@ bool LookupTempFolder(char* buffer) {
   return AcceptDirectory(found, GetTempPathA(sizeof found, found), buffer);
 }
 
-bool ReadCurrentVersionValue(const char* valueName, char* buffer) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
-                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return false;
-  // One byte is held back so that a value stored without its terminator still ends inside
-  // the buffer; a longer value fails with ERROR_MORE_DATA rather than being cut.
-  char found[kPathCapacity];
-  DWORD type = 0;
-  DWORD size = sizeof found - 1;
-  LONG result = RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(found),
-                                 &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-  found[size] = 0;
-  if (found[0] == 0) return false;
-  CopyText(buffer, found, kPathCapacity);
-  return true;
-}
-
 bool GetShellFolder(char* buffer, i32 folderId) {
   LPITEMIDLIST items = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, folderId, &items)) || !items) return false;

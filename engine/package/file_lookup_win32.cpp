@@ -1,22 +1,14 @@
 #include <windows.h>
 
 #include "package/file_lookup.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 
 namespace lading {
 namespace {
 
 HKEY RootKey(u32 index) {
-  switch (index) {
-    case 0:
-      return HKEY_CLASSES_ROOT;
-    case 2:
-      return HKEY_LOCAL_MACHINE;
-    case 3:
-      return HKEY_USERS;
-    default:
-      return HKEY_CURRENT_USER;
-  }
+  return static_cast<HKEY>(RegistryRootKey(RegistryRootFromIndex(index)));
 }
 
 }  // namespace

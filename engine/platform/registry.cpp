@@ -1,12 +1,14 @@
 #include "platform/registry.h"
 
+#include "formats/package_format.h"
+
 namespace lading {
 
 RegistryRoot RegistryRootFromIndex(u32 index) {
   switch (index) {
-    case 0: return RegistryRoot::ClassesRoot;
-    case 2: return RegistryRoot::LocalMachine;
-    case 3: return RegistryRoot::Users;
+    case kRootClassesRoot: return RegistryRoot::ClassesRoot;
+    case kRootLocalMachine: return RegistryRoot::LocalMachine;
+    case kRootUsers: return RegistryRoot::Users;
     default: return RegistryRoot::CurrentUser;
   }
 }

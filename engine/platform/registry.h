@@ -15,6 +15,17 @@ enum class RegistryRoot : u8 { ClassesRoot = 1, CurrentUser = 2, LocalMachine = 
 // 2 HKEY_LOCAL_MACHINE, 3 HKEY_USERS; any other number HKEY_CURRENT_USER.
 RegistryRoot RegistryRootFromIndex(u32 index);
 
+// The predefined key of `root` (HKEY_CLASSES_ROOT, ...), for code that calls the registry
+// itself; null in native builds.
+RegistryKey RegistryRootKey(RegistryRoot root);
+
+// A folder path stored under HKEY_LOCAL_MACHINE kCurrentVersionKey (platform/
+// registry_locations.h), such as "ProgramFilesDir", into `buffer` (kPathCapacity bytes). A
+// REG_EXPAND_SZ value has its environment variables expanded, as Windows does when it uses
+// the value. False, with `buffer` unchanged, when the value is missing, of another type,
+// empty, or does not fit: a cut path would name another folder.
+bool ReadCurrentVersionPath(const char* valueName, char* buffer);
+
 // Value types as the registry numbers them.
 constexpr u32 kRegistryText = 1;    // REG_SZ
 constexpr u32 kRegistryNumber = 4;  // REG_DWORD

@@ -3,6 +3,7 @@
 
 #include "install/replacement/replace_at_restart.h"
 #include "package/package.h"
+#include "package/package_fields.h"
 #include "startup/command_line.h"
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
@@ -14,21 +15,12 @@ namespace {
 
 constexpr u32 kRestartAccepted = 16;
 
-// A text at `offset` of the settings record, or null when it does not lie wholly inside it.
-const char* SettingsText(u32 offset) {
-  if (offset == 0 || offset >= gState.settingsSize) return nullptr;
-  for (u32 at = offset; at < gState.settingsSize; ++at)
-    if (gState.settings[at] == 0) return reinterpret_cast<const char*>(gState.settings + offset);
-  return nullptr;
-}
-
 // The /A check: the settings name a registry key that an installed product leaves behind.
 // Its root is stored as a predefined key handle value (0x80000002 for HKEY_LOCAL_MACHINE).
 bool ProductAlreadyInstalled() {
-  if (!gState.settings || gState.settingsSize < 108) return false;
-  u32 root = ReadU32(gState.settings + 100);
+  u32 root = RecordNumber(gState.settings, gState.settingsSize, kSettingsInstalledKeyRootAt);
   if (root == 0) return false;
-  const char* key = SettingsText(ReadU32(gState.settings + 104));
+  const char* key = SettingsText(kSettingsInstalledKeyOffsetAt);
   if (!key) return false;
   HKEY opened = nullptr;
   if (RegOpenKeyExA(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)), key, 0, KEY_READ,

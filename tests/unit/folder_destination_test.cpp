@@ -18,17 +18,17 @@ namespace {
 // A FileEntry with the given flags, kind and strings (the rest of the ten are empty); the
 // optional blocks that the flags announce are filled with 0xEE.
 std::vector<u8> MakeEntry(u32 flags, u32 kind, const std::vector<std::string>& strings) {
-  std::vector<u8> entry(file_entry::kFixedSize, 0);
-  WriteU32(&entry[file_entry::kFlagsAt], flags);
-  WriteU32(&entry[file_entry::kDestinationKindAt], kind);
-  if (flags & (file_entry::CheckVersion | file_entry::CheckLanguage))
-    entry.insert(entry.end(), file_entry::kVersionBlockSize, 0xEE);
-  if (flags & file_entry::HasFileTimes) entry.insert(entry.end(), file_entry::kFileTimesSize, 0xEE);
+  std::vector<u8> entry(kFileEntryFixedSize, 0);
+  WriteU32(&entry[kEntryFlagsAt], flags);
+  WriteU32(&entry[kEntryDestinationKindAt], kind);
+  if (flags & (CheckVersion | CheckLanguage))
+    entry.insert(entry.end(), kVersionBlockSize, 0xEE);
+  if (flags & HasFileTimes) entry.insert(entry.end(), kFileTimesSize, 0xEE);
   for (size_t i = 0; i < 10; ++i) {
     if (i < strings.size()) entry.insert(entry.end(), strings[i].begin(), strings[i].end());
     entry.push_back(0);
   }
-  WriteU32(&entry[file_entry::kRecordSizeAt], static_cast<u32>(entry.size()));
+  WriteU32(&entry[kEntryRecordSizeAt], static_cast<u32>(entry.size()));
   return entry;
 }
 
@@ -65,21 +65,21 @@ class Destination : public ::testing::Test {
 };
 
 TEST(RuleForDestinationKind, NamesEachKindsFolderAndFileName) {
-  struct Case { u32 kind; DestinationFolder folder; i32 shellFolder; bool wholeName; bool shared; };
+  struct Case { DestinationKind kind; DestinationFolder folder; i32 shellFolder; bool wholeName; bool shared; };
   const Case cases[] = {
-      {0, DestinationFolder::InstallFolder, 0, true, false},
-      {1, DestinationFolder::WindowsFolder, 0, false, false},
-      {2, DestinationFolder::SharedFileFolder, 0, false, true},
-      {3, DestinationFolder::ShellFolder, 0x14, false, true},
-      {4, DestinationFolder::InstallFolder, 0, false, false},
-      {5, DestinationFolder::ShellFolder, 0x10, false, false},
-      {6, DestinationFolder::ShellFolder, 0x19, false, false},
-      {7, DestinationFolder::TempFolder, 0, false, false},
-      {8, DestinationFolder::CustomFolder, 0, false, false},
-      {9, DestinationFolder::ShellFolder, 0x05, true, false},
-      {10, DestinationFolder::ShellFolder, 0x1a, true, false},
-      {11, DestinationFolder::InstallFolder, 0, false, false},
-      {0xFFFFFFFF, DestinationFolder::InstallFolder, 0, false, false},
+      {DestinationInstallTree, DestinationFolder::InstallFolder, 0, true, false},
+      {DestinationWindows, DestinationFolder::WindowsFolder, 0, false, false},
+      {DestinationSharedSystem, DestinationFolder::SharedFileFolder, 0, false, true},
+      {DestinationFonts, DestinationFolder::ShellFolder, 0x14, false, true},
+      {DestinationInstallFolder, DestinationFolder::InstallFolder, 0, false, false},
+      {DestinationUserDesktop, DestinationFolder::ShellFolder, 0x10, false, false},
+      {DestinationCommonDesktop, DestinationFolder::ShellFolder, 0x19, false, false},
+      {DestinationTemp, DestinationFolder::TempFolder, 0, false, false},
+      {DestinationCustom, DestinationFolder::CustomFolder, 0, false, false},
+      {DestinationDocumentsTree, DestinationFolder::ShellFolder, 0x05, true, false},
+      {DestinationAppDataTree, DestinationFolder::ShellFolder, 0x1a, true, false},
+      {kDestinationKindCount, DestinationFolder::InstallFolder, 0, false, false},
+      {static_cast<DestinationKind>(0xFFFFFFFF), DestinationFolder::InstallFolder, 0, false, false},
   };
   for (const Case& c : cases) {
     DestinationRule rule = RuleForDestinationKind(c.kind);
@@ -93,21 +93,21 @@ TEST(RuleForDestinationKind, NamesEachKindsFolderAndFileName) {
 TEST_F(Destination, BuildsThePathOfEachKindThatNeedsNoSystemFolder) {
   struct Case { u32 flags; u32 kind; std::string name; std::string custom; const char* expected; };
   const Case cases[] = {
-      {0, 0, "bin\\tool.exe", "", "C:\\Apps\\bin\\tool.exe"},
-      {0, 4, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
-      {0, 11, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
-      {0, 8, "bin\\tool.exe", "#InstallDir#\\custom", "C:\\Apps\\custom\\tool.exe"},
-      {0, 8, "tool.exe", "#SourceDir#\\", "E:\\disk1\\tool.exe"},
+      {0, DestinationInstallTree, "bin\\tool.exe", "", "C:\\Apps\\bin\\tool.exe"},
+      {0, DestinationInstallFolder, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
+      {0, kDestinationKindCount, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
+      {0, DestinationCustom, "bin\\tool.exe", "#InstallDir#\\custom", "C:\\Apps\\custom\\tool.exe"},
+      {0, DestinationCustom, "tool.exe", "#SourceDir#\\", "E:\\disk1\\tool.exe"},
       // An empty custom folder keeps the install folder rather than a relative path.
-      {0, 8, "tool.exe", "#nothing#", "C:\\Apps\\tool.exe"},
+      {0, DestinationCustom, "tool.exe", "#nothing#", "C:\\Apps\\tool.exe"},
       // No Windows folder here: the install folder stays.
-      {0, 1, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
-      {0, 9, "bin\\tool.exe", "", "C:\\Apps\\bin\\tool.exe"},
+      {0, DestinationWindows, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
+      {0, DestinationDocumentsTree, "bin\\tool.exe", "", "C:\\Apps\\bin\\tool.exe"},
       // Used in place beside the setup program, whatever the kind.
-      {file_entry::SourceResident, 1, "docs\\readme.txt", "", "E:\\disk1\\docs\\readme.txt"},
+      {SourceResident, DestinationWindows, "docs\\readme.txt", "", "E:\\disk1\\docs\\readme.txt"},
       // The optional blocks move the strings.
-      {file_entry::CheckVersion | file_entry::HasFileTimes, 0, "a.dll", "", "C:\\Apps\\a.dll"},
-      {file_entry::CheckLanguage, 8, "a.dll", "#InstallDir#\\x", "C:\\Apps\\x\\a.dll"},
+      {CheckVersion | HasFileTimes, DestinationInstallTree, "a.dll", "", "C:\\Apps\\a.dll"},
+      {CheckLanguage, DestinationCustom, "a.dll", "#InstallDir#\\x", "C:\\Apps\\x\\a.dll"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> strings(10);
@@ -126,7 +126,7 @@ TEST_F(Destination, SourceResidentFollowsTheSetupProgramsFolder) {
       {"setup.exe", "readme.txt"},
       {"", "readme.txt"},
   };
-  std::vector<u8> entry = MakeEntry(file_entry::SourceResident, 0, {"readme.txt"});
+  std::vector<u8> entry = MakeEntry(SourceResident, 0, {"readme.txt"});
   for (const Case& c : cases) {
     strcpy(sourcePath_, c.sourcePath);
     GetDestinationPath(entry.data());
@@ -144,7 +144,7 @@ TEST_F(Destination, ALongNameIsCutInsideThePathBuffer) {
   EXPECT_EQ(gState.workPath[260], 'x') << "nothing written past 260 bytes";
 
   strcpy(sourcePath_, (folder + "setup.exe").c_str());
-  std::vector<u8> resident = MakeEntry(file_entry::SourceResident, 0, {std::string(100, 'n')});
+  std::vector<u8> resident = MakeEntry(SourceResident, 0, {std::string(100, 'n')});
   GetDestinationPath(resident.data());
   EXPECT_EQ(strlen(gState.workPath), 259u);
 }
@@ -176,7 +176,7 @@ TEST_F(Destination, SharedPlacesAskWhetherTheFileIsInUse) {
 
 TEST_F(Destination, FileReferencesNameAnEntryOrAreExpanded) {
   std::vector<u8> table = MakeTable({MakeEntry(0, 0, {"bin\\tool.exe"}),
-                                     MakeEntry(file_entry::SourceResident, 0, {"readme.txt"}),
+                                     MakeEntry(SourceResident, 0, {"readme.txt"}),
                                      MakeEntry(0, 4, {"docs\\guide.txt"})});
   UseTable(&table);
   struct Case { const char* text; const char* expected; };

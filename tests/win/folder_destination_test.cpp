@@ -50,9 +50,9 @@ std::string TempFolder() {
 
 // A FileEntry with the given flags, kind, string 0 and string 9.
 std::vector<u8> MakeEntry(u32 flags, u32 kind, const std::string& name, const std::string& custom) {
-  std::vector<u8> entry(lading::file_entry::kFixedSize, 0);
-  lading::WriteU32(&entry[lading::file_entry::kFlagsAt], flags);
-  lading::WriteU32(&entry[lading::file_entry::kDestinationKindAt], kind);
+  std::vector<u8> entry(lading::kFileEntryFixedSize, 0);
+  lading::WriteU32(&entry[lading::kEntryFlagsAt], flags);
+  lading::WriteU32(&entry[lading::kEntryDestinationKindAt], kind);
   entry.insert(entry.end(), name.begin(), name.end());
   entry.push_back(0);
   entry.insert(entry.end(), 8, 0);  // strings 1 to 8
@@ -122,7 +122,7 @@ TEST_F(DestinationUnderWindows, EveryKindGoesToItsFolder) {
       {0, 9, SpecialFolder(CSIDL_PERSONAL) + "\\sub\\app.dll"},
       {0, 10, SpecialFolder(CSIDL_APPDATA) + "\\sub\\app.dll"},
       {0, 11, folder_ + "app.dll"},
-      {lading::file_entry::SourceResident, 2, "C:\\media\\sub\\app.dll"},
+      {lading::SourceResident, 2, "C:\\media\\sub\\app.dll"},
   };
   for (const Case& c : cases) {
     std::vector<u8> entry = MakeEntry(c.flags, c.kind, "sub\\app.dll", "#TempDir#\\custom");

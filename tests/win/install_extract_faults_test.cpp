@@ -85,7 +85,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     kept.flags = lading::OnlyIfAbsent;
     PackageFile shared{"s.dll", "shared library"};
     shared.flags = lading::SharedFile;
-    shared.destinationKind = 8;
+    shared.destinationKind = lading::DestinationCustom;
     shared.customFolder = elsewhere_;
     PackageFile external{"extra.txt", ""};
     external.flags = lading::ExternalFile;

@@ -21,7 +21,6 @@ using lading::gState;
 using lading::u16;
 using lading::u32;
 using lading::u8;
-namespace fe = lading::file_entry;
 
 TEST(FaultInjectionUnderWindows, PlannedFailuresReachTheCallerWithTheirError) {
   std::string folder = lading_test::MakeTempFolder("faults");
@@ -88,14 +87,14 @@ TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFile) {
                               std::to_string(failed);
           std::string at = lading_test::ReadText(t->destination_);
           std::string work = lading_test::ReadText(t->workFile_);
-          if (status == fe::StatusReplaced) {
+          if (status == lading::StatusReplaced) {
             EXPECT_EQ(at, "new") << where;
             EXPECT_EQ(work, "<none>") << where;
-          } else if (status == fe::StatusAtRestart) {
+          } else if (status == lading::StatusAtRestart) {
             EXPECT_EQ(at, "old") << where;
             EXPECT_EQ(work, "new") << where;
           } else {
-            ASSERT_EQ(status, fe::StatusFailed) << where;
+            ASSERT_EQ(status, lading::StatusFailed) << where;
             EXPECT_EQ(work, "new") << where;
             if (at != "old") EXPECT_STREQ(t->workBuffer_, "") << where << ": only copy";
           }

@@ -21,21 +21,21 @@ namespace {
 
 // Bits an entry loses when it does not apply to the running Windows: nothing is registered,
 // run or insisted on for a file that is not installed.
-constexpr u32 kInapplicableBits = file_entry::ReplaceAtOnce | file_entry::ScreenSaver |
-                                  file_entry::SelfRegister | file_entry::RunAfterInstallBits;
+constexpr u32 kInapplicableBits = ReplaceAtOnce | ScreenSaver |
+                                  SelfRegister | RunAfterInstallBits;
 
 bool IsScanned(const u8* entry) {
-  return !(FileEntryFlags(entry) & (file_entry::SourceResident | file_entry::FolderEntry)) &&
-         !(FileEntryKind(entry) & file_entry::UninstallerEntry);
+  return !(FileEntryFlags(entry) & (SourceResident | FolderEntry)) &&
+         !(FileEntryKind(entry) & UninstallerEntry);
 }
 
 void QueueEntryAndBase(const u8* entry) {
   gState.downloadsNeeded = true;
   QueueDownload(entry);
-  if (!(FileEntryKind(entry) & file_entry::DeltaEntry)) return;
-  const u8* base = FileEntryOfLanguage(ReadU16(entry + file_entry::kDataListAt),
-                                       ReadU32(entry + file_entry::kDataIndexAt));
-  if (base && (FileEntryFlags(base) & file_entry::Download)) QueueDownload(base);
+  if (!(FileEntryKind(entry) & DeltaEntry)) return;
+  const u8* base = FileEntryOfLanguage(ReadU16(entry + kEntryDataListAt),
+                                       ReadU32(entry + kEntryDataIndexAt));
+  if (base && (FileEntryFlags(base) & Download)) QueueDownload(base);
 }
 
 void ScanEntry(u8* entry) {
@@ -46,16 +46,16 @@ void ScanEntry(u8* entry) {
   }
   bool inUse = GetDestinationPath(entry) != 0;
   const char* destination = gState.workPath;
-  if ((flags & file_entry::OnlyIfAbsent) && FileExists(destination)) return;
+  if ((flags & OnlyIfAbsent) && FileExists(destination)) return;
   if (!destination[0]) return;
   u32 checksum = FileEntryChecksum(entry);
   if (inUse && checksum != 0 && ExistingFileMatches(destination, FileEntrySize(entry), checksum))
     return;
-  if ((flags & (file_entry::CheckVersion | file_entry::CheckLanguage)) && !AskReplaceNewer(entry)) {
-    SetFileEntryFlags(entry, flags | file_entry::OnlyIfAbsent);
+  if ((flags & (CheckVersion | CheckLanguage)) && !AskReplaceNewer(entry)) {
+    SetFileEntryFlags(entry, flags | OnlyIfAbsent);
     return;
   }
-  if (flags & file_entry::Download) QueueEntryAndBase(entry);
+  if (flags & Download) QueueEntryAndBase(entry);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void ScanFileTable() {
 bool RunPreInstallationChecks() {
   gState.entryIndex = -1;
   gState.currentEntry = gState.firstEntry;
-  gState.outcomeCode = 0;
+  gState.outcomeCode = kOutcomeSuccess;
   if (!CheckRequiredFile()) {
     SetOutcome(kOutcomeRequiredFileMissing, nullptr);
     return false;
@@ -103,7 +103,7 @@ bool RunPreInstallationChecks() {
     }
     gState.folderChecked = true;
   }
-  if (SettingsFlags() & settings_field::RemoveOtherLanguages) RemoveOtherLanguageInstallations();
+  if (SettingsFlags() & RemoveOtherLanguages) RemoveOtherLanguageInstallations();
   ScanFileTable();
   if (gState.downloadsNeeded) CloseDownloadQueue();
   return true;

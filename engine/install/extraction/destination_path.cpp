@@ -59,7 +59,7 @@ void ChooseBaseFolder(const DestinationRule& rule, const u8* entry, const char* 
       // Expanded straight from the entry, so a long text that shrinks by expansion is not cut
       // first. An empty result would make the path relative to whatever the current folder
       // is; the install folder stays instead.
-      ExpandVariables(folder, FileEntryString(entry, file_entry::kCustomFolderString),
+      ExpandVariables(folder, FileEntryString(entry, CustomFolderString),
                       sizeof folder);
       found = folder[0] != 0;
       break;
@@ -69,19 +69,24 @@ void ChooseBaseFolder(const DestinationRule& rule, const u8* entry, const char* 
 
 }  // namespace
 
-DestinationRule RuleForDestinationKind(u32 destinationKind) {
+DestinationRule RuleForDestinationKind(DestinationKind destinationKind) {
   switch (destinationKind) {
-    case 0: return {DestinationFolder::InstallFolder, 0, true, false};
-    case 1: return {DestinationFolder::WindowsFolder, 0, false, false};
-    case 2: return {DestinationFolder::SharedFileFolder, 0, false, true};
-    case 3: return {DestinationFolder::ShellFolder, kFolderFonts, false, true};
-    case 5: return {DestinationFolder::ShellFolder, kFolderDesktopDirectory, false, false};
-    case 6: return {DestinationFolder::ShellFolder, kFolderCommonDesktopDirectory, false, false};
-    case 7: return {DestinationFolder::TempFolder, 0, false, false};
-    case 8: return {DestinationFolder::CustomFolder, 0, false, false};
-    case 9: return {DestinationFolder::ShellFolder, kFolderPersonal, true, false};
-    case 10: return {DestinationFolder::ShellFolder, kFolderAppData, true, false};
-    default: return {DestinationFolder::InstallFolder, 0, false, false};  // 4 and above 10
+    case DestinationInstallTree: return {DestinationFolder::InstallFolder, 0, true, false};
+    case DestinationWindows: return {DestinationFolder::WindowsFolder, 0, false, false};
+    case DestinationSharedSystem: return {DestinationFolder::SharedFileFolder, 0, false, true};
+    case DestinationFonts: return {DestinationFolder::ShellFolder, kFolderFonts, false, true};
+    case DestinationUserDesktop:
+      return {DestinationFolder::ShellFolder, kFolderDesktopDirectory, false, false};
+    case DestinationCommonDesktop:
+      return {DestinationFolder::ShellFolder, kFolderCommonDesktopDirectory, false, false};
+    case DestinationTemp: return {DestinationFolder::TempFolder, 0, false, false};
+    case DestinationCustom: return {DestinationFolder::CustomFolder, 0, false, false};
+    case DestinationDocumentsTree:
+      return {DestinationFolder::ShellFolder, kFolderPersonal, true, false};
+    case DestinationAppDataTree:
+      return {DestinationFolder::ShellFolder, kFolderAppData, true, false};
+    default:  // DestinationInstallFolder and every value above the last kind
+      return {DestinationFolder::InstallFolder, 0, false, false};
   }
 }
 
@@ -90,8 +95,8 @@ DestinationRule RuleForDestinationKind(u32 destinationKind) {
 i32 GetDestinationPath(const u8* entry) {
   char* path = gState.workPath;
   CopyText(path, InstallFolder(), kPathCapacity);
-  const char* name = FileEntryString(entry, file_entry::kNameString);
-  if (FileEntryFlags(entry) & file_entry::SourceResident) {
+  const char* name = FileEntryString(entry, NameString);
+  if (FileEntryFlags(entry) & SourceResident) {
     SourceResidentPath(path, name);
     return 0;
   }
@@ -113,7 +118,7 @@ void ResolveFileReference(char* destination, const char* text) {
   bool named = false;
   if (text[0] && CurrentFileTable(&entry, &tableEnd, &count)) {
     for (u32 i = 0; i < count && FileEntryFits(entry, tableEnd); ++i) {
-      if (EqualNoCase(text, FileEntryString(entry, file_entry::kNameString))) {
+      if (EqualNoCase(text, FileEntryString(entry, NameString))) {
         GetDestinationPath(entry);
         named = true;
         break;

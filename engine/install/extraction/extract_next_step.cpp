@@ -43,7 +43,7 @@ i32 Stop() {
 // Downloading is not built yet, so no entry is ever queued: the download phase finds its
 // queue exhausted and hands over to the file phase. False when the table has no entries.
 bool EndDownloadPhase() {
-  gState.outcomeCode = 0;
+  gState.outcomeCode = kOutcomeSuccess;
   gState.downloadsNeeded = false;
   if (gState.entryCount == 0) return false;
   SetProgress(0);
@@ -71,7 +71,7 @@ u8* TakeNextEntry() {
 // True when the file at `path` ends with the end record that an installation's log leaves.
 bool EndsWithUninstallLog(const char* path) {
   FileHandle file = OpenExistingFile(path, OpenMode::ReadShared);
-  u8 tail[kUninstallerEndMarkSize];
+  u8 tail[kSectionHeaderSize];
   u32 size = IsValidFile(file) ? FileSize(file) : 0xFFFFFFFFu;
   bool marked = size != 0xFFFFFFFFu && size >= sizeof tail &&
                 SeekFile(file, size - static_cast<u32>(sizeof tail)) &&
@@ -90,7 +90,7 @@ bool NoteUninstaller() {
     last[1] = 0;
   else
     gState.uninstallerFolder[0] = 0;
-  if (!(CurrentLanguageFlags() & language_field::ReuseUninstaller)) return true;
+  if (!(CurrentLanguageFlags() & ReuseUninstaller)) return true;
   if (EndsWithUninstallLog(gState.workPath)) return false;
   // No earlier uninstaller to add to: the program is written, but no log goes into it.
   gState.uninstallerPath[0] = 0;
@@ -104,10 +104,10 @@ bool NextEntryWithDestination(Step* step) {
     step->entry = TakeNextEntry();
     if (!step->entry) return false;
     step->kind = FileEntryKind(step->entry);
-    SetFileEntryStatus(step->entry, file_entry::StatusNone);
+    SetFileEntryStatus(step->entry, StatusNone);
     step->inUse = GetDestinationPath(step->entry) != 0;
     if (!gState.workPath[0]) continue;
-    if ((step->kind & file_entry::UninstallerEntry) && !NoteUninstaller()) continue;
+    if ((step->kind & UninstallerEntry) && !NoteUninstaller()) continue;
     return true;
   }
 }
@@ -139,7 +139,7 @@ bool MayExist(const char* path) {
 // destination is in use and already holds exactly the entry's bytes.
 bool KeepsExistingFile(const Step& step) {
   const char* destination = gState.workPath;
-  if (FileEntryFlags(step.entry) & file_entry::OnlyIfAbsent) {
+  if (FileEntryFlags(step.entry) & OnlyIfAbsent) {
     if (MayExist(destination)) return true;
   } else if (step.inUse) {
     return ExistingFileMatches(destination, FileEntrySize(step.entry),
@@ -152,18 +152,18 @@ bool KeepsExistingFile(const Step& step) {
 void FinishEntry(const Step& step) {
   u8* entry = step.entry;
   gState.tempFilePath[0] = 0;  // the work file now belongs to the entry or to the restart
-  if (step.kind & file_entry::UninstallerEntry)
-    SetFileEntryStatus(entry, file_entry::StatusNone);
-  u16 status = FileEntryStatus(entry);
+  if (step.kind & UninstallerEntry)
+    SetFileEntryStatus(entry, StatusNone);
+  EntryStatus status = FileEntryStatus(entry);
   u32 flags = FileEntryFlags(entry);
-  u32 kind = FileEntryDestinationKind(entry);
+  DestinationKind kind = FileEntryDestinationKind(entry);
   if (CountsAsSharedFile(kind, flags, status)) CountSharedFile(gState.workPath);
-  bool placed = status == file_entry::StatusReplaced || status == file_entry::StatusNew;
-  if (kind == file_entry::kFontDestination && placed) InstallFont(gState.workPath);
-  if ((flags & file_entry::SelfRegister) && RegistersAfterCopy(status, gState.forceRegister) &&
+  bool placed = status == StatusReplaced || status == StatusNew;
+  if (kind == DestinationFonts && placed) InstallFont(gState.workPath);
+  if ((flags & SelfRegister) && RegistersAfterCopy(status, gState.forceRegister) &&
       !RegisterComponent(entry))
     SetOutcome(kOutcomeAccessDenied, gState.workPath);
-  if (flags & file_entry::ScreenSaver) gState.screenSaverEntry = entry;
+  if (flags & ScreenSaver) gState.screenSaverEntry = entry;
   if (flags & SystemComponent) gState.componentsStarted = true;
 }
 
@@ -179,23 +179,23 @@ i32 ExtractNextStep() {
   if (!NextEntryWithDestination(&step)) return Stop();
   u32 end = EntryEndPercent(gState.entryIndex, gState.entryCount);
   u32 flags = FileEntryFlags(step.entry);
-  if ((flags & file_entry::SourceResident) || !EntryAppliesTo(step.entry, gState.osClass)) {
+  if ((flags & SourceResident) || !EntryAppliesTo(step.entry, gState.osClass)) {
     SetProgress(end);
     return 1;
   }
-  if (flags & file_entry::FolderEntry) {
+  if (flags & FolderEntry) {
     CreateEntryFolder();
     SetProgress(end);
     return 1;
   }
   if (KeepsExistingFile(step)) {
-    SetFileEntryStatus(step.entry, file_entry::StatusUnchanged);
+    SetFileEntryStatus(step.entry, StatusUnchanged);
   } else if (!WriteWorkFile(step.entry, step.kind) || !PlaceWorkFile(step.entry, step.inUse)) {
     return Stop();
   }
-  if (gState.outcomeCode != 0) return Stop();
+  if (gState.outcomeCode != kOutcomeSuccess) return Stop();
   FinishEntry(step);
-  if (gState.outcomeCode != 0) return 0;
+  if (gState.outcomeCode != kOutcomeSuccess) return 0;
   SetProgress(end);
   return 1;
 }

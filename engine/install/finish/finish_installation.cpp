@@ -11,6 +11,7 @@
 #include "install/finish/uninstall_registration.h"
 #include "platform/file.h"
 #include "core/install_state.h"
+#include "core/outcome.h"
 
 namespace lading {
 namespace {
@@ -34,18 +35,18 @@ void ApplySystemChanges() {
 }  // namespace
 
 void FinishInstallation() {
-  if (gState.outcomeCode != 0 || !gState.copyStarted)
+  if (gState.outcomeCode != kOutcomeSuccess || !gState.copyStarted)
     DiscardTemporaryFiles();
   else
     CompleteDeferredFiles();
   CloseSource();
-  if (gState.outcomeCode == 0) {
+  if (gState.outcomeCode == kOutcomeSuccess) {
     if (gState.uninstallerPath && gState.uninstallerPath[0])
       WriteUninstallLog();
     else
       CreateShortcuts(InvalidFile());
     ApplySystemChanges();
-    RunAfterInstall(kRunAfterFilesInstalled, kRunAnyKind, kRunNormalMode);
+    RunAfterInstall(RunAfterFilesInstalled, kRunAnyKind, kRunNormalMode);
   }
   if (gState.forcedPage == 0xFFFF) GoToPage(kFinishPage);
   gState.copyStarted = false;

@@ -25,7 +25,7 @@ u32 PutCounted(u8* at, const char* text) {
 }
 
 void WriteHeader(FileHandle log, u16 id, u16 flags, u32 length) {
-  u8 header[kLogHeaderSize];
+  u8 header[kSectionHeaderSize];
   WriteU16(header, id);
   WriteU16(header + 2, flags);
   WriteU32(header + 4, length);
@@ -34,8 +34,8 @@ void WriteHeader(FileHandle log, u16 id, u16 flags, u32 length) {
 
 bool IsRecorded(const u8* entry) {
   u32 flags = FileEntryFlags(entry);
-  if (flags & file_entry::FolderEntry) return true;
-  return IsInstalledStatus(FileEntryStatus(entry)) && !(flags & file_entry::NoUninstall);
+  if (flags & FolderEntry) return true;
+  return IsInstalledStatus(FileEntryStatus(entry)) && !(flags & NoUninstall);
 }
 
 // Writes the record of every installed entry of the current table; returns their number.
@@ -49,7 +49,7 @@ u32 WriteRecords(FileHandle log) {
   for (u32 i = 0; i < count && FileEntryFits(entry, end); ++i) {
     GetDestinationPath(entry);
     if (gState.workPath[0] && IsRecorded(entry)) {
-      bool folder = (FileEntryFlags(entry) & file_entry::FolderEntry) != 0;
+      bool folder = (FileEntryFlags(entry) & FolderEntry) != 0;
       WriteFileRecord(log, folder ? 0 : FileRecordFlags(entry));
       ++written;
     }
@@ -70,12 +70,12 @@ void AppendUninstallData(FileHandle log) {
 
 u8 FileRecordFlags(const u8* entry) {
   u32 flags = FileEntryFlags(entry);
-  u32 kind = FileEntryDestinationKind(entry);
+  DestinationKind kind = FileEntryDestinationKind(entry);
   u8 record = 0;
-  if (kind != 0 && (flags & file_entry::SharedFile)) record |= kRecordShared;
-  if (kind == file_entry::kFontDestination) record |= kRecordFont;
-  if (IsSelfRegisteringLibrary(entry)) record |= kRecordSelfRegistered;
-  if (flags & file_entry::ReplaceAtOnce) record |= kRecordReplaceAtOnce;
+  if (kind != DestinationInstallTree && (flags & SharedFile)) record |= FileRecordShared;
+  if (kind == DestinationFonts) record |= FileRecordFont;
+  if (IsSelfRegisteringLibrary(entry)) record |= FileRecordSelfRegistered;
+  if (flags & ReplaceAtOnce) record |= FileRecordReplaceAtOnce;
   return record;
 }
 
@@ -123,7 +123,7 @@ void WriteUninstallLog() {
   u32 start = FileSize(log);
   // The first header overwrites the file's last 8 bytes; a file shorter than that (or one
   // whose size cannot be read) has no such bytes, and is left as it is.
-  if (start == 0xFFFFFFFFu || start < kLogHeaderSize || !SeekFile(log, start)) CloseFile(&log);
+  if (start == 0xFFFFFFFFu || start < kSectionHeaderSize || !SeekFile(log, start)) CloseFile(&log);
   AddBackslash(gState.installFolder);
   u8 placeholder[4] = {0, 0, 0, 0};
   WriteAll(log, placeholder, sizeof placeholder);
@@ -132,8 +132,8 @@ void WriteUninstallLog() {
     u32 end = FilePosition(log);
     u8 countField[4];
     WriteU32(countField, count);
-    if (end != 0xFFFFFFFFu && SeekFile(log, start - kLogHeaderSize)) {
-      WriteHeader(log, kInstalledFilesSection, 0, end - start);
+    if (end != 0xFFFFFFFFu && SeekFile(log, start - kSectionHeaderSize)) {
+      WriteHeader(log, kFilesSection, 0, end - start);
       WriteAll(log, countField, sizeof countField);
       SeekFile(log, end);
     }

@@ -46,4 +46,8 @@ bool WriteIniText(const char*, const char*, const char*, const char*) {
 
 void FlushIniFile(const char*) { CountCall(); }
 
+RegistryKey RegistryRootKey(RegistryRoot) { return nullptr; }
+
+bool ReadCurrentVersionPath(const char*, char*) { return false; }
+
 }  // namespace lading
