@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/package_format.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"
 
