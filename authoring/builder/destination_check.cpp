@@ -48,7 +48,7 @@ void CheckDistinctDestinations(const Project& p, size_t language) {
   std::multimap<std::string, const ProjectFile*> seen;
   ProjectFile uninstaller;
   uninstaller.packageName = kUninstallerName;
-  uninstaller.destinationKind = 4;
+  uninstaller.destinationKind = DestinationInstallFolder;
   uninstaller.flags = PlatformBits;
   if (p.includeUninstaller) seen.emplace(DestinationKey(uninstaller), &uninstaller);
   for (const ProjectFile& f : p.files) {

@@ -143,7 +143,7 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
   EXPECT_EQ(run.statuses, expected);
   for (const PackageFile& f : package_.files) {
     if (f.flags & (lading::FolderEntry | lading::ExternalFile | lading::OnlyIfAbsent)) continue;
-    std::string path = f.destinationKind == 8 ? elsewhere + f.name : target_ + f.name;
+    std::string path = f.destinationKind == lading::DestinationCustom ? elsewhere + f.name : target_ + f.name;
     EXPECT_TRUE(ReadFileBytes(path) == f.content) << f.name;
   }
   EXPECT_EQ(ReadFileBytes(target_ + "config.ini"), "the user's settings");

@@ -154,7 +154,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     if (outcome == 0 && !waits) {
       for (const PackageFile& f : package_.files) {
         if (f.flags & (lading::OnlyIfAbsent | lading::ExternalFile)) continue;
-        std::string path = (f.destinationKind == 8 ? elsewhere_ : target_) + f.name;
+        std::string path = (f.destinationKind == lading::DestinationCustom ? elsewhere_ : target_) + f.name;
         EXPECT_TRUE(ReadFileBytes(path) == f.content) << where << ": " << f.name;
       }
       EXPECT_EQ(ReadFileBytes(target_ + "extra.txt"), "external") << where;

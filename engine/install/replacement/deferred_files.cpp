@@ -56,7 +56,7 @@ void FinishDeferredFile(u8* entry, char* workFile) {
   bool placed = status == StatusReplaced || status == StatusNew;
   if (FileEntryFileOptions(entry) & ReadOnlyAfterInstall)
     WriteFileAttributes(atRestart ? workFile : destination, kAttributeReadOnly);
-  if (kind != 0 && (flags & SharedFile) && IsInstalledStatus(status))
+  if (kind != DestinationInstallTree && (flags & SharedFile) && IsInstalledStatus(status))
     CountSharedFile(destination);
   if (kind == DestinationFonts && placed) InstallFont(destination);
   if ((flags & SelfRegister) && (placed || atRestart) && !RegisterComponent(entry)) {
