@@ -219,7 +219,7 @@ constexpr u32 kWizardFlagsAt = 0x04;
 constexpr u32 kProductNameOffsetAt = 0x10;
 constexpr u32 kLanguageNameOffsetAt = 0x18;
 constexpr u32 kDefaultFolderOffsetAt = 0x20;
-constexpr u32 kFolderKeyRootAt = 0x28;  // a RegistryRootIndex
+constexpr u32 kFolderKeyRootAt = 0x28;  // a StoredRegistryRoot
 constexpr u32 kFolderKeyOffsetAt = 0x2c;
 constexpr u32 kFolderValueOffsetAt = 0x30;
 constexpr u32 kFolderIniFileOffsetAt = 0x38;
@@ -238,7 +238,7 @@ static_assert(kLanguageSectionOffsetsAt + 4 * kLanguageSectionCount == kLanguage
 
 // A registry root named by number (folderKeyRoot here, the key records of the uninstall data);
 // any other number means HKEY_CURRENT_USER.
-enum RegistryRootIndex : u32 {
+enum StoredRegistryRoot : u32 {
   kRootClassesRoot = 0,
   kRootCurrentUser = 1,
   kRootLocalMachine = 2,

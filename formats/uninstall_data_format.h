@@ -39,7 +39,7 @@
 //   counted folder  absolute folder holding the shortcut, without final "\"
 //   counted name    file name of the shortcut (not empty)
 // 0x1237 and 0x1238 registry keys: records up to the end of the section, each:
-//   u32 root        a RegistryRootIndex: 0 HKEY_CLASSES_ROOT, 1 HKEY_CURRENT_USER,
+//   u32 root        a StoredRegistryRoot: 0 HKEY_CLASSES_ROOT, 1 HKEY_CURRENT_USER,
 //                   2 HKEY_LOCAL_MACHINE, 3 HKEY_USERS; any other value HKEY_CURRENT_USER
 //   counted key     key path below the root: not empty, no leading, final or double "\"
 //   0x1238 lists keys that go only when nothing is left in them (a vendor key shared by
@@ -84,7 +84,7 @@ enum FileRecordFlag : u8 {
   FileRecordReplaceAtOnce = 0x08,   // recorded by the setup; the uninstaller does not use it
 };
 
-// Registry key records name their root by a RegistryRootIndex (formats/package_format.h).
+// Registry key records name their root by a StoredRegistryRoot (formats/package_format.h).
 
 // Position of each text in the texts section.
 enum UninstallText : u32 {

@@ -48,8 +48,9 @@ const NamedFlag kFlags[] = {
     {"type-library", {lading::SelfRegister, lading::TypeLibrary}},
 };
 
-const Named kPlatforms[] = {{"win95", 0x2000}, {"win98", 0x4000},  {"winme", 0x8000},
-                            {"nt4", 0x10000},  {"win2000", 0x20000}, {"winxp", 0x40000}};
+const Named kPlatforms[] = {{"win95", PlatformWin95}, {"win98", PlatformWin98},
+                            {"winme", PlatformWinMe}, {"nt4", PlatformNT4},
+                            {"win2000", PlatformWin2000}, {"winxp", PlatformWinXP}};
 
 template <size_t N>
 std::optional<uint32_t> Find(const Named (&table)[N], const std::string& name, bool ignoreCase) {

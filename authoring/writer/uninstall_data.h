@@ -33,7 +33,7 @@ struct UninstallShortcutRecord {
 };
 
 struct UninstallRegistryKey {
-  uint32_t root = lading::kRootCurrentUser;  // a RegistryRootIndex
+  uint32_t root = lading::kRootCurrentUser;  // a StoredRegistryRoot
   std::string key;  // below the root, e.g. "Software\Vendor\Product"
 };
 
