@@ -75,7 +75,7 @@ void CompleteDeferredFiles() {
   while (u8* entry = NextFileEntry(&walk)) {
     char* workFile = DeferredWorkFileOf(entry);
     if (!workFile) continue;
-    if (gState.outcomeCode != 0) {
+    if (gState.outcomeCode != kOutcomeSuccess) {
       DropWorkFile(entry, workFile);
       continue;
     }
