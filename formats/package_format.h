@@ -219,7 +219,7 @@ constexpr u32 kWizardFlagsAt = 0x04;
 constexpr u32 kProductNameOffsetAt = 0x10;
 constexpr u32 kLanguageNameOffsetAt = 0x18;
 constexpr u32 kDefaultFolderOffsetAt = 0x20;
-constexpr u32 kFolderKeyRootAt = 0x28;  // 0 HKCR, 1 HKCU, 2 HKLM, 3 HKU, other HKCU
+constexpr u32 kFolderKeyRootAt = 0x28;  // a StoredRegistryRoot
 constexpr u32 kFolderKeyOffsetAt = 0x2c;
 constexpr u32 kFolderValueOffsetAt = 0x30;
 constexpr u32 kFolderIniFileOffsetAt = 0x38;
@@ -236,6 +236,15 @@ static_assert(kPageSequenceAt + kPageSequenceSize + 3 == kLanguageSectionOffsets
 static_assert(kLanguageSectionOffsetsAt + 4 * kLanguageSectionCount == kLanguageRecordFixedSize,
               "fixed part is 138 bytes");
 
+// A registry root named by number (folderKeyRoot here, the key records of the uninstall data);
+// any other number means HKEY_CURRENT_USER.
+enum StoredRegistryRoot : u32 {
+  kRootClassesRoot = 0,
+  kRootCurrentUser = 1,
+  kRootLocalMachine = 2,
+  kRootUsers = 3
+};
+
 // The string fields the loader checks and that other code reads as texts.
 constexpr u32 kLanguageTextFields[] = {
     kProductNameOffsetAt, kLanguageNameOffsetAt,  kDefaultFolderOffsetAt,    kFolderKeyOffsetAt,
@@ -246,7 +255,7 @@ enum LanguageFlag : u16 {
   FolderChangeable = 0x0002,
   RecordFolderInRegistry = 0x0004,
   RecordFolderInIni = 0x0008,
-  UninstallerOption = 0x0010,
+  ReuseUninstaller = 0x0010,  // write into the uninstaller an earlier installation left
   RegisterForRemoval = 0x0020,
   OfferRunNow = 0x0040,
   OfferRunAfterSetup = 0x0080
@@ -312,8 +321,59 @@ enum EntryFlag : u32 {
   Download = 0x00200000,
   MenuShortcutOption = 0x00400000,
   DesktopShortcutOption = 0x00800000,
-  RunAfterInstallBits = 0x97000000
+  // Bits 24 to 31 say how the installed file is run or opened after installation.
+  RunPhaseBits = 0x07000000,      // 0 never, else one of RunPhase
+  RunAsDocument = 0x08000000,     // opened with the shell instead of started as a program
+  RunAndWait = 0x10000000,        // wait until the program has ended
+  DeleteAfterRun = 0x20000000,    // with RunAndWait: delete the file afterwards
+  AskBeforeRun = 0x40000000,      // ask first
+  RunAfterRestart = 0x80000000,   // with a restart pending: only in the continuation
+  RunAfterInstallBits = 0xFF000000
 };
+static_assert((RunPhaseBits | RunAsDocument | RunAndWait | DeleteAfterRun | AskBeforeRun |
+               RunAfterRestart) == RunAfterInstallBits,
+              "every bit from 24 to 31 says how the file is run");
+
+// The phase of bits 24 to 26 at which RunAfterInstall starts an entry.
+enum RunPhase : u32 {
+  RunNever = 0,
+  RunAfterFilesInstalled = 0x01000000,
+  RunOnFinishPage = 0x02000000,
+  RunAtSetupEnd = 0x03000000,
+  RunOnRequest = 0x04000000
+};
+
+// Base folder of an entry's destination (destinationKind). "Tree" kinds keep the relative
+// path of string 0; the others use its base name (after the last "\").
+enum DestinationKind : u32 {
+  DestinationInstallTree = 0,     // installFolder, relative path
+  DestinationWindows = 1,         // the Windows folder
+  DestinationSharedSystem = 2,    // where the version service puts a shared file (system folder)
+  DestinationFonts = 3,           // the Fonts folder; the file is registered as a font
+  DestinationInstallFolder = 4,   // installFolder, base name (also every value above 10)
+  DestinationUserDesktop = 5,
+  DestinationCommonDesktop = 6,
+  DestinationTemp = 7,
+  DestinationCustom = 8,          // string 9 after folder-variable expansion
+  DestinationDocumentsTree = 9,   // My Documents, relative path
+  DestinationAppDataTree = 10,    // Application Data, relative path
+  kDestinationKindCount = 11
+};
+
+// The ten strings after the optional blocks, by index.
+enum EntryString : u32 {
+  NameString = 0,            // file name or path relative to the base folder
+  ShortcutFoldersString = 1,
+  MenuShortcutNameString = 2,
+  MenuShortcutArgumentsString = 3,
+  MenuShortcutIconString = 4,
+  DesktopShortcutNameString = 5,
+  DesktopShortcutArgumentsString = 6,
+  DesktopShortcutIconString = 7,
+  RunArgumentsString = 8,
+  CustomFolderString = 9     // destination folder of DestinationCustom
+};
+static_assert(CustomFolderString + 1 == kFileEntryStringCount, "ten strings");
 
 enum EntryFileOption : u32 {
   MenuShortcutShowBits = 0x00000003,
@@ -323,8 +383,10 @@ enum EntryFileOption : u32 {
   TypeLibrary = 0x00004000
 };
 
+// The entry's outcome, kept in the kind field once the extraction loop has read the kind bits.
+// 23, 25 and 27 are also the message indexes that describe them.
 enum EntryStatus : u16 {
-  StatusNone = 0,
+  StatusNone = 0,  // not processed, skipped, or the uninstaller entry after processing
   StatusReplaced = 23,
   StatusNew = 25,
   StatusFailed = 27,

@@ -42,18 +42,8 @@ bool ShellFolder(int csidl, char* out) {
 }
 
 void AddRegistryFolder(UninstallRun* run, const char* valueName) {
-  RegistryKey key = OpenRegistryKeyFor(RegistryRoot::LocalMachine,
-                                       "Software\\Microsoft\\Windows\\CurrentVersion",
-                                       RegistryAccess::QueryValues);
-  if (!key) return;
   char folder[kPathCapacity];
-  u32 size = sizeof folder - 1;
-  u32 type = 0;
-  if (ReadRegistryValue(key, valueName, &type, folder, &size) && type == kRegistryText) {
-    folder[size] = 0;
-    AddProtected(run, folder);
-  }
-  CloseRegistryKey(&key);
+  if (ReadCurrentVersionPath(valueName, folder)) AddProtected(run, folder);
 }
 
 }  // namespace

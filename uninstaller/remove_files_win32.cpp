@@ -3,14 +3,13 @@
 // to remove_folders_win32.cpp, and no file is ever deleted that a record does not name.
 #include "platform/file.h"
 #include "platform/registry.h"
+#include "platform/registry_locations.h"
 #include "platform/text.h"
 #include "shared_count.h"
 #include "uninstall_run.h"
 
 namespace lading {
 namespace {
-
-const char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 // Takes this installation's use of a shared file away. True when the file may go: its count
 // has reached 0 (the value is then deleted). The file stays when the key or the count cannot

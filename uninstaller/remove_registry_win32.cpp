@@ -1,6 +1,7 @@
 // Registry: the product's keys listed by the authoring tool (sections 0x1237 and 0x1238) and
 // the product's entry in the Windows list of installed programs (section 0x123A).
 #include "platform/registry.h"
+#include "platform/registry_locations.h"
 #include "platform/text.h"
 #include "record_paths.h"
 #include "uninstall_run.h"
@@ -8,7 +9,6 @@
 namespace lading {
 namespace {
 
-const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 // Deeper trees than this are not walked; what lies below stays (and so does the key).
 constexpr u32 kMaxKeyDepth = 32;
 constexpr u32 kKeyNameCapacity = 256;  // registry key names have at most 255 characters
@@ -95,13 +95,13 @@ UninstallEntryOwner OwnerOfEntryAt(const UninstallRun& run, const char* path) {
 bool UninstallEntryPath(const SectionView& section, char* path, u32 capacity) {
   ByteReader r = ReaderOf(section);
   CountedText name;
-  u32 prefix = CopyText(path, kUninstallKey, capacity);
+  u32 prefix = CopyText(path, kUninstallKeyPrefix, capacity);
   return ReadCountedText(&r, &name) && CopyCounted(path + prefix, name, capacity - prefix);
 }
 
 void RemoveUninstallEntry(void* context, const SectionView& section) {
   const UninstallRun* run = static_cast<const UninstallRun*>(context);
-  char path[sizeof kUninstallKey + kPathCapacity];
+  char path[sizeof kUninstallKeyPrefix + kPathCapacity];
   if (!UninstallEntryPath(section, path, sizeof path)) return;
   UninstallEntryOwner owner = OwnerOfEntryAt(*run, path);
   if (owner == UninstallEntryOwner::ThisFile || owner == UninstallEntryOwner::NoCommand)
@@ -111,7 +111,7 @@ void RemoveUninstallEntry(void* context, const SectionView& section) {
 }  // namespace
 
 UninstallEntryOwner OwnerOfUninstallEntry(const UninstallRun& run, const SectionView& section) {
-  char path[sizeof kUninstallKey + kPathCapacity];
+  char path[sizeof kUninstallKeyPrefix + kPathCapacity];
   if (!UninstallEntryPath(section, path, sizeof path)) return UninstallEntryOwner::NoEntry;
   return OwnerOfEntryAt(run, path);
 }

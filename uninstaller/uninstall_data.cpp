@@ -183,7 +183,8 @@ LogState ReadUninstallLog(const u8* file, u32 fileSize, UninstallLog* log) {
   if (fileSize - start >= kSectionHeaderSize) {
     u32 at = fileSize - kSectionHeaderSize;
     endRecordFound = ReadU16(file + at) == kEndRecordId &&
-                     (ReadU16(file + at + 2) & UninstallTrailer) && ReadU32(file + at + 4) == 0;
+                     (ReadU16(file + at + kChunkFlagsAt) & kEndRecordFlags) &&
+                     ReadU32(file + at + kChunkLengthAt) == 0;
     if (endRecordFound) endAt = at;
   }
 

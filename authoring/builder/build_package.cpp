@@ -177,7 +177,7 @@ writer::LanguageRecord LanguageRecordFor(const Project& p, const ProjectLanguage
   if (p.userMayChangeFolder) r.languageFlags |= FolderChangeable;
   if (p.recordFolder && p.folderRegistry) r.languageFlags |= RecordFolderInRegistry;
   if (p.recordFolder && p.folderIni) r.languageFlags |= RecordFolderInIni;
-  if (uninstaller && p.reuseUninstaller) r.languageFlags |= UninstallerOption;
+  if (uninstaller && p.reuseUninstaller) r.languageFlags |= ReuseUninstaller;
   if (uninstaller && p.registerUninstall) r.languageFlags |= RegisterForRemoval;
   if (p.offerRunNow) r.languageFlags |= OfferRunNow;
   if (p.offerRunAfter) r.languageFlags |= OfferRunAfterSetup;

@@ -10,17 +10,19 @@
 namespace lading::authoring {
 namespace {
 
-// Where a file lands, as the engine resolves it: the base folder (kinds 0, 4 and every
-// unknown kind are the install folder; kind 8 is its custom folder) and the name below it
-// (the whole relative path for kinds 0, 9 and 10, else the base name). Windows compares names
-// without regard to case.
+// Where a file lands, as the engine resolves it: the base folder (the two install-folder
+// kinds and every unknown kind are the install folder; the custom kind is its custom folder)
+// and the name below it (the whole relative path for the tree kinds, else the base name).
+// Windows compares names without regard to case.
 std::string DestinationKey(const ProjectFile& f) {
   uint32_t kind = f.destinationKind;
-  bool relativePath = kind == 0 || kind == 9 || kind == 10;
+  bool relativePath = kind == DestinationInstallTree || kind == DestinationDocumentsTree ||
+                      kind == DestinationAppDataTree;
   std::string folder;
-  if (kind == 0 || kind == 4 || kind > 10)
+  if (kind == DestinationInstallTree || kind == DestinationInstallFolder ||
+      kind >= kDestinationKindCount)
     folder = "install";
-  else if (kind == 8)
+  else if (kind == DestinationCustom)
     folder = "custom:" + f.customFolder;
   else
     folder = "kind" + std::to_string(kind);
@@ -46,7 +48,7 @@ void CheckDistinctDestinations(const Project& p, size_t language) {
   std::multimap<std::string, const ProjectFile*> seen;
   ProjectFile uninstaller;
   uninstaller.packageName = kUninstallerName;
-  uninstaller.destinationKind = 4;
+  uninstaller.destinationKind = DestinationInstallFolder;
   uninstaller.flags = PlatformBits;
   if (p.includeUninstaller) seen.emplace(DestinationKey(uninstaller), &uninstaller);
   for (const ProjectFile& f : p.files) {

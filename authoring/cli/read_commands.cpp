@@ -285,7 +285,7 @@ int RunExtract(const ReadOptions& options) {
       // on drive C:, wherever the target is; any root at all is refused.
       if (relative.empty() || relative.has_root_path() || *relative.begin() == "..")
         throw ReadError("refusing to write \"" + name + "\" outside the target folder");
-      fs::path target = f.destinationKind == 0 ? root / relative
+      fs::path target = f.destinationKind == DestinationInstallTree ? root / relative
                                                : root / authoring::DestinationName(f.destinationKind) / relative.filename();
       if (f.flags & FolderEntry) {
         fs::create_directories(target);

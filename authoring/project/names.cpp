@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "formats/package_format.h"
+
 namespace lading::authoring {
 namespace {
 
@@ -10,17 +12,26 @@ struct Named {
   uint32_t value;
 };
 
-const Named kRoots[] = {{"HKCR", 0}, {"HKEY_CLASSES_ROOT", 0}, {"HKCU", 1}, {"HKEY_CURRENT_USER", 1},
-                        {"HKLM", 2}, {"HKEY_LOCAL_MACHINE", 2}, {"HKU", 3}, {"HKEY_USERS", 3}};
+const Named kRoots[] = {{"HKCR", kRootClassesRoot},  {"HKEY_CLASSES_ROOT", kRootClassesRoot},
+                        {"HKCU", kRootCurrentUser},  {"HKEY_CURRENT_USER", kRootCurrentUser},
+                        {"HKLM", kRootLocalMachine}, {"HKEY_LOCAL_MACHINE", kRootLocalMachine},
+                        {"HKU", kRootUsers},         {"HKEY_USERS", kRootUsers}};
 
 const Named kPages[] = {{"welcome", 0}, {"information", 1}, {"licence", 2}, {"license", 2},
                         {"folder", 3},  {"confirm", 4},     {"progress", 5}, {"finish", 6},
                         {"language", 10}};
 
-const Named kDestinations[] = {{"install", 0}, {"windows", 1},  {"shared-system", 2},
-                               {"fonts", 3},   {"install-flat", 4}, {"desktop", 5},
-                               {"common-desktop", 6}, {"temp", 7}, {"custom", 8},
-                               {"documents", 9}, {"appdata", 10}};
+const Named kDestinations[] = {{"install", DestinationInstallTree},
+                               {"windows", DestinationWindows},
+                               {"shared-system", DestinationSharedSystem},
+                               {"fonts", DestinationFonts},
+                               {"install-flat", DestinationInstallFolder},
+                               {"desktop", DestinationUserDesktop},
+                               {"common-desktop", DestinationCommonDesktop},
+                               {"temp", DestinationTemp},
+                               {"custom", DestinationCustom},
+                               {"documents", DestinationDocumentsTree},
+                               {"appdata", DestinationAppDataTree}};
 
 struct NamedFlag {
   const char* name;
@@ -37,8 +48,9 @@ const NamedFlag kFlags[] = {
     {"type-library", {lading::SelfRegister, lading::TypeLibrary}},
 };
 
-const Named kPlatforms[] = {{"win95", 0x2000}, {"win98", 0x4000},  {"winme", 0x8000},
-                            {"nt4", 0x10000},  {"win2000", 0x20000}, {"winxp", 0x40000}};
+const Named kPlatforms[] = {{"win95", PlatformWin95}, {"win98", PlatformWin98},
+                            {"winme", PlatformWinMe}, {"nt4", PlatformNT4},
+                            {"win2000", PlatformWin2000}, {"winxp", PlatformWinXP}};
 
 template <size_t N>
 std::optional<uint32_t> Find(const Named (&table)[N], const std::string& name, bool ignoreCase) {

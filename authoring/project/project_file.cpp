@@ -474,7 +474,7 @@ void ReadFiles(Table& root, Project* p) {
     if (t.Bool("keep_times", false)) base.flags |= lading::HasFileTimes;
     if (t.Has("compression")) base.compression = ReadCompression(t, "compression", p->compression);
     base.customFolder = t.String("custom_folder");
-    if (base.destinationKind == 8 && base.customFolder.empty())
+    if (base.destinationKind == DestinationCustom && base.customFolder.empty())
       Fail(t.Node("destination"), t.KeyPath("custom_folder"), "destination \"custom\" needs custom_folder");
     base.runArguments = t.String("run_arguments");
     for (const toml::node* langs = t.Node("languages"); langs;) {

@@ -131,7 +131,7 @@ Bytes EncodeUninstallKeyNameSection(const std::string& productName) {
 Bytes EncodeUninstallEndRecord() {
   Bytes out;
   PutU16(out, kEndRecordId);
-  PutU16(out, UninstallTrailer);
+  PutU16(out, kEndRecordFlags);
   PutU32(out, 0);
   return out;
 }

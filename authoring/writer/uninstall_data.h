@@ -1,5 +1,5 @@
 // Writing the uninstall data that the uninstaller reads at the end of its own file (layout in
-// uninstaller/uninstall_data.h). The authoring tool writes a language's UninstallDataChunk
+// formats/uninstall_data_format.h). The authoring tool writes a language's UninstallDataChunk
 // with EncodeUninstallLanguageData; the setup appends, per installation, the files and
 // shortcuts sections, that chunk unchanged, and the end record, which EncodeUninstallLog
 // reproduces for tests.
@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-// The format's ids and flags: FileRecordShared, FileRecordFont, FileRecordSelfRegistered,
-// FileRecordReplaceAtOnce for file records, kRootCurrentUser and the other roots for keys.
-#include "../../uninstaller/uninstall_data.h"
+#include "formats/uninstall_data_format.h"
 
 namespace lading::writer {
 
@@ -25,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 struct UninstallFileRecord {
   std::string folder;  // ".", ".\sub" or an absolute folder without final "\"
   std::string name;    // empty for a record that names the folder itself
-  uint8_t flags = 0;  // FileRecordFlag bits
+  uint8_t flags = 0;   // FileRecordFlag bits
 };
 
 struct UninstallShortcutRecord {
@@ -35,7 +33,7 @@ struct UninstallShortcutRecord {
 };
 
 struct UninstallRegistryKey {
-  uint32_t root = lading::kRootCurrentUser;
+  uint32_t root = lading::kRootCurrentUser;  // a StoredRegistryRoot
   std::string key;  // below the root, e.g. "Software\Vendor\Product"
 };
 

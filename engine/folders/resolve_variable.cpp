@@ -3,6 +3,7 @@
 #include "folders/folder_tokens.h"
 #include "folders/folder_variables.h"
 #include "folders/system_folders.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 #include "core/install_state.h"
 #include "core/paths.h"
@@ -18,8 +19,8 @@ bool LookUpOwnFolder(FolderToken token, char* own) {
     case FolderToken::Windows: return LookupWindowsFolder(own);
     case FolderToken::System: return LookupSystemFolder(own);
     case FolderToken::TempDir: return LookupTempFolder(own);
-    case FolderToken::CommonFiles: return ReadCurrentVersionValue("CommonFilesDir", own);
-    case FolderToken::ProgramFiles: return ReadCurrentVersionValue("ProgramFilesDir", own);
+    case FolderToken::CommonFiles: return ReadCurrentVersionPath("CommonFilesDir", own);
+    case FolderToken::ProgramFiles: return ReadCurrentVersionPath("ProgramFilesDir", own);
     case FolderToken::MyDocuments: return GetShellFolder(own, kFolderPersonal);
     case FolderToken::AppData: return GetShellFolder(own, kFolderAppData);
     case FolderToken::LocalAppData: return GetShellFolder(own, kFolderLocalAppData);
@@ -43,7 +44,7 @@ bool ResolveSystemFolder(FolderToken token, char* buffer) {
   }
   if (token == FolderToken::CommonFiles)
     answers.programFiles =
-        Answer(ReadCurrentVersionValue("ProgramFilesDir", programFiles), programFiles);
+        Answer(ReadCurrentVersionPath("ProgramFilesDir", programFiles), programFiles);
   return ChooseFolderValue(token, answers, buffer);
 }
 

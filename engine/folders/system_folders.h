@@ -23,8 +23,6 @@ bool LookupWindowsFolder(char* buffer);
 bool LookupSystemFolder(char* buffer);
 // The temporary folder as the system gives it, usually with a final "\".
 bool LookupTempFolder(char* buffer);
-// A text value of HKEY_LOCAL_MACHINE "Software\Microsoft\Windows\CurrentVersion".
-bool ReadCurrentVersionValue(const char* valueName, char* buffer);
 
 // The folder where the version service puts the shared file `baseName` for an application in
 // `applicationFolder` (no final "\"); `inUse` tells that the version service found the

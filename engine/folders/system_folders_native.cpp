@@ -12,7 +12,6 @@ bool GetShellFolder(char*, i32) { return false; }
 bool LookupWindowsFolder(char*) { return false; }
 bool LookupSystemFolder(char*) { return false; }
 bool LookupTempFolder(char*) { return false; }
-bool ReadCurrentVersionValue(const char*, char*) { return false; }
 
 bool FindSharedFileFolder(const char*, const char*, char*, bool* inUse) {
   *inUse = false;

@@ -37,24 +37,6 @@ bool LookupTempFolder(char* buffer) {
   return AcceptDirectory(found, GetTempPathA(sizeof found, found), buffer);
 }
 
-bool ReadCurrentVersionValue(const char* valueName, char* buffer) {
-  RegistryKey key = OpenRegistryKeyToRead(RegistryRoot::LocalMachine,
-                                          "Software\\Microsoft\\Windows\\CurrentVersion");
-  if (!key) return false;
-  // One byte is held back so that a value stored without its terminator still ends inside
-  // the buffer; a longer value fails with ERROR_MORE_DATA rather than being cut.
-  char found[kPathCapacity];
-  u32 type = 0;
-  u32 size = sizeof found - 1;
-  bool read = ReadRegistryValue(key, valueName, &type, found, &size);
-  CloseRegistryKey(&key);
-  if (!read || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-  found[size] = 0;
-  if (found[0] == 0) return false;
-  CopyText(buffer, found, kPathCapacity);
-  return true;
-}
-
 bool GetShellFolder(char* buffer, i32 folderId) {
   LPITEMIDLIST items = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, folderId, &items)) || !items) return false;

@@ -1,14 +1,10 @@
 // The finish page's report of a failed installation, composed from OutcomeCode.
 #pragma once
 
+#include "core/outcome.h"
 #include "platform/types.h"
 
 namespace lading {
-
-// Outcomes with their own composition; any other outcome is a section-7 message index.
-constexpr i32 kOutcomeCancelled = 15;
-constexpr i32 kOutcomeInvalidData = 31;
-constexpr i32 kOutcomeWindowsError = 1000;
 
 // The report buffer: the lower half receives the final text, the upper half the reason.
 constexpr u32 kFailureReportSize = 2048;

@@ -5,36 +5,38 @@
 
 namespace lading {
 
-u16 FileEntryKind(const u8* entry) { return ReadU16(entry + file_entry::kKindAt); }
-u16 FileEntryStatus(const u8* entry) { return ReadU16(entry + file_entry::kKindAt); }
-void SetFileEntryStatus(u8* entry, u16 status) { WriteU16(entry + file_entry::kKindAt, status); }
-void SetFileEntryFlags(u8* entry, u32 flags) { WriteU32(entry + file_entry::kFlagsAt, flags); }
-u32 FileEntryFileOptions(const u8* entry) { return ReadU32(entry + file_entry::kFileOptionsAt); }
-u32 FileEntryChecksum(const u8* entry) { return ReadU32(entry + file_entry::kChecksumAt); }
-u32 FileEntrySize(const u8* entry) { return ReadU32(entry + file_entry::kSizeAt); }
+u16 FileEntryKind(const u8* entry) { return ReadU16(entry + kEntryKindAt); }
+EntryStatus FileEntryStatus(const u8* entry) {
+  return static_cast<EntryStatus>(ReadU16(entry + kEntryKindAt));
+}
+void SetFileEntryStatus(u8* entry, EntryStatus status) { WriteU16(entry + kEntryKindAt, status); }
+void SetFileEntryFlags(u8* entry, u32 flags) { WriteU32(entry + kEntryFlagsAt, flags); }
+u32 FileEntryFileOptions(const u8* entry) { return ReadU32(entry + kEntryFileOptionsAt); }
+u32 FileEntryChecksum(const u8* entry) { return ReadU32(entry + kEntryChecksumAt); }
+u32 FileEntrySize(const u8* entry) { return ReadU32(entry + kEntrySizeAt); }
 
-bool IsInstalledStatus(u16 status) {
-  return status == file_entry::StatusReplaced || status == file_entry::StatusNew ||
-         status == file_entry::StatusAtRestart || status == file_entry::StatusUnchanged;
+bool IsInstalledStatus(EntryStatus status) {
+  return status == StatusReplaced || status == StatusNew ||
+         status == StatusAtRestart || status == StatusUnchanged;
 }
 
 bool EntryAppliesTo(const u8* entry, u32 osClass) {
-  return (FileEntryFlags(entry) & osClass & file_entry::PlatformBits) != 0;
+  return (FileEntryFlags(entry) & osClass & PlatformBits) != 0;
 }
 
 bool IsSelfRegisteringLibrary(const u8* entry) {
-  return (FileEntryFlags(entry) & file_entry::SelfRegister) &&
-         !(FileEntryFileOptions(entry) & (file_entry::RegistryFileImport | file_entry::TypeLibrary));
+  return (FileEntryFlags(entry) & SelfRegister) &&
+         !(FileEntryFileOptions(entry) & (RegistryFileImport | TypeLibrary));
 }
 
 bool FileEntryVersion(const u8* entry, EntryVersion* version) {
-  if (!(FileEntryFlags(entry) & (file_entry::CheckVersion | file_entry::CheckLanguage))) return false;
-  if (FileEntryRecordSize(entry) < file_entry::kFixedSize + file_entry::kVersionBlockSize)
+  if (!(FileEntryFlags(entry) & (CheckVersion | CheckLanguage))) return false;
+  if (FileEntryRecordSize(entry) < kFileEntryFixedSize + kVersionBlockSize)
     return false;
-  const u8* block = entry + file_entry::kFixedSize;
-  version->fileVersionMS = ReadU32(block + file_entry::kVersionMsAt);
-  version->fileVersionLS = ReadU32(block + file_entry::kVersionLsAt);
-  version->language = ReadU32(block + file_entry::kVersionLanguageAt);
+  const u8* block = entry + kFileEntryFixedSize;
+  version->fileVersionMS = ReadU32(block + kVersionMsAt);
+  version->fileVersionLS = ReadU32(block + kVersionLsAt);
+  version->language = ReadU32(block + kVersionLanguageAt);
   return true;
 }
 

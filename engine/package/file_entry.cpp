@@ -5,19 +5,19 @@
 
 namespace lading {
 
-u32 FileEntryRecordSize(const u8* entry) { return ReadU32(entry + file_entry::kRecordSizeAt); }
-u32 FileEntryFlags(const u8* entry) { return ReadU32(entry + file_entry::kFlagsAt); }
-u32 FileEntryDestinationKind(const u8* entry) {
-  return ReadU32(entry + file_entry::kDestinationKindAt);
+u32 FileEntryRecordSize(const u8* entry) { return ReadU32(entry + kEntryRecordSizeAt); }
+u32 FileEntryFlags(const u8* entry) { return ReadU32(entry + kEntryFlagsAt); }
+DestinationKind FileEntryDestinationKind(const u8* entry) {
+  return static_cast<DestinationKind>(ReadU32(entry + kEntryDestinationKindAt));
 }
 
 const char* FileEntryString(const u8* entry, u32 index) {
   u32 size = FileEntryRecordSize(entry);
   u32 flags = FileEntryFlags(entry);
-  u32 at = file_entry::kFixedSize;
-  if (flags & (file_entry::CheckVersion | file_entry::CheckLanguage))
-    at += file_entry::kVersionBlockSize;
-  if (flags & file_entry::HasFileTimes) at += file_entry::kFileTimesSize;
+  u32 at = kFileEntryFixedSize;
+  if (flags & (CheckVersion | CheckLanguage))
+    at += kVersionBlockSize;
+  if (flags & HasFileTimes) at += kFileTimesSize;
   // A recordSize below the fixed part makes `at` lie past the end: FindPackedString then
   // finds nothing and the name reads as empty.
   return FindPackedString(entry, size, at, index);
@@ -26,9 +26,9 @@ const char* FileEntryString(const u8* entry, u32 index) {
 bool FileEntryFits(const u8* entry, const u8* tableEnd) {
   if (entry >= tableEnd) return false;
   u32 available = static_cast<u32>(tableEnd - entry);
-  if (available < file_entry::kFixedSize) return false;
+  if (available < kFileEntryFixedSize) return false;
   u32 size = FileEntryRecordSize(entry);
-  return size >= file_entry::kFixedSize && size <= available;
+  return size >= kFileEntryFixedSize && size <= available;
 }
 
 bool CurrentFileTable(const u8** firstEntry, const u8** tableEnd, u32* entryCount) {

@@ -1,48 +1,19 @@
-// Read access to one FileEntry of a FileTable (little-endian, variable length):
-//
-//   0  u32 recordSize        4  u16 kind/status     6  u16 shortcutValue
-//   8  u32 flags            12  u32 fileOptions    16  u32 destinationKind
-//  20  u32 checksum         24  u32 size           28  u32 dataOffset
-//  32  u32 packedSize       36  u32 tempPath       40  u32 dataIndex
-//  44  u16 dataList         46  versionBlock (20 bytes, flags 0x2 or 0x4)
-//                               fileTimes (24 bytes, flags 0x8)
-//                               ten NUL-terminated strings
-//
-// Every read stays inside the entry's own recordSize; the caller has made sure that
-// recordSize bytes are there (FileEntryFits).
-// The numbers are those of package/format.h; the names here are the ones installation uses.
+// Read access to one FileEntry of a FileTable (byte map in formats/package_format.h). Every
+// read stays inside the entry's own recordSize; the caller has made sure that recordSize
+// bytes are there (FileEntryFits).
 #pragma once
 
 #include "formats/package_format.h"
 #include "platform/types.h"
 
 namespace lading {
-namespace file_entry {
-
-constexpr u32 kFixedSize = kFileEntryFixedSize;
-constexpr u32 kRecordSizeAt = kEntryRecordSizeAt;
-constexpr u32 kFlagsAt = kEntryFlagsAt;
-constexpr u32 kDestinationKindAt = kEntryDestinationKindAt;
-constexpr u32 kVersionBlockSize = lading::kVersionBlockSize;
-constexpr u32 kFileTimesSize = lading::kFileTimesSize;
-
-constexpr u32 CheckVersion = lading::CheckVersion;
-constexpr u32 CheckLanguage = lading::CheckLanguage;
-constexpr u32 HasFileTimes = lading::HasFileTimes;
-constexpr u32 SourceResident = lading::SourceResident;
-
-// The strings of an entry by index.
-constexpr u32 kNameString = 0;
-constexpr u32 kCustomFolderString = 9;
-
-}  // namespace file_entry
 
 u32 FileEntryRecordSize(const u8* entry);
 u32 FileEntryFlags(const u8* entry);
-u32 FileEntryDestinationKind(const u8* entry);
+DestinationKind FileEntryDestinationKind(const u8* entry);
 
-// String `index` (0 to 9) of the entry, or the empty text when it does not end inside the
-// entry's recordSize (or recordSize is smaller than the fixed part). Never null.
+// String `index` (an EntryString) of the entry, or the empty text when it does not end inside
+// the entry's recordSize (or recordSize is smaller than the fixed part). Never null.
 const char* FileEntryString(const u8* entry, u32 index);
 
 // True when an entry starts at `entry`, has at least its fixed part and ends at or before

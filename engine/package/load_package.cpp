@@ -5,6 +5,7 @@
 #include "platform/memory.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/outcome.h"
 #include "messages/messages.h"
 #include "messages/text_table.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 static_assert(kLanguageSectionOffsetsAt == kSectionOffsetsAt, "text lookup reads the same table");
 static_assert(kLanguageSectionCount == kTextSections, "13 text sections");
-
-constexpr i32 kIncompleteText = 31;
 
 // What the record walk has found so far.
 struct LoadProgress {
@@ -228,7 +227,7 @@ bool LoadPackage() {
   }
   SelectLanguage(static_cast<i32>(progress.languageToSelect));
   if (progress.complete) return true;
-  const char* text = GetText(7, kIncompleteText);
+  const char* text = GetText(kMessageSection, kOutcomeInvalidData);
   if (*text) ShowMessage(text, kNoticeStyle);
   FreePackage();
   return false;

@@ -2,6 +2,7 @@
 // buffers owned by gState, checks every offset they hold, and selects a language.
 #pragma once
 
+#include "core/outcome.h"
 #include "platform/file.h"
 #include "platform/types.h"
 
@@ -18,7 +19,7 @@ enum ChunkResult : i32 {
   ChunkRead = 0,
   ChunkReadError = 3,  // the file could not be read, or the record runs past its end
   ChunkNoMemory = 5,   // the buffer cannot be allocated
-  ChunkDataError = 31  // the compressed form cannot be decompressed to its announced size
+  ChunkDataError = kOutcomeInvalidData  // the compressed form does not unpack to its announced size
 };
 
 // Largest unpacked size a compressed record may announce. Records are settings, bitmaps,

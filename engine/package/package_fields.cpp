@@ -19,7 +19,7 @@ const char* RecordTextField(const u8* record, u32 size, u32 fieldAt) {
 
 u16 CurrentLanguageFlags() {
   if (!gState.currentRecord || gState.currentRecordSize < 2) return 0;
-  return ReadU16(gState.currentRecord + language_field::kFlagsAt);
+  return ReadU16(gState.currentRecord + kLanguageFlagsAt);
 }
 
 const char* CurrentLanguageText(u32 fieldAt) {
@@ -30,7 +30,7 @@ u32 CurrentLanguageNumber(u32 fieldAt) {
   return RecordNumber(gState.currentRecord, gState.currentRecordSize, fieldAt);
 }
 
-u32 SettingsFlags() { return RecordNumber(gState.settings, gState.settingsSize, settings_field::kFlagsAt); }
+u32 SettingsFlags() { return RecordNumber(gState.settings, gState.settingsSize, kSettingsFlagsAt); }
 
 const char* SettingsText(u32 fieldAt) {
   return RecordTextField(gState.settings, gState.settingsSize, fieldAt);

@@ -4,6 +4,7 @@
 #include "formats/package_format.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/outcome.h"
 #include "messages/messages.h"
 #include "messages/pump.h"
 #include "messages/text_table.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr u32 kDiscPromptStyle = 0x41;  // MB_OKCANCEL | MB_ICONINFORMATION
 constexpr i32 kStopQuestion = 13;       // "installation in progress, really stop?"
-constexpr i32 kCancelledOutcome = 15;
 constexpr i32 kPageEnd = 2;
 
 void NameFailedFile(const char* path) {
@@ -21,9 +21,9 @@ void NameFailedFile(const char* path) {
 }
 
 i32 FailUnreadable() {
-  gState.outcomeCode = kSeekUnreadable;
+  gState.outcomeCode = kOutcomeUnreadable;
   NameFailedFile(gState.packagePath);
-  return kSeekUnreadable;
+  return kOutcomeUnreadable;
 }
 
 // Opens a data file and reads its size field; the handle is positioned at its first payload
@@ -124,7 +124,7 @@ FileHandle OpenNextVolume() {
     if (!gState.deleteSelf) return InvalidFile();
     if (AskForDisc()) continue;
     gState.pageResult = kPageEnd;
-    gState.outcomeCode = kCancelledOutcome;
+    gState.outcomeCode = kOutcomeCancelled;
     gState.installAborted = true;
     return InvalidFile();
   }
@@ -141,7 +141,7 @@ i32 SeekPayload(u32 offset) {
   while (offset - gState.volumeBase >= gState.volumeSize) {
     gState.volumeRemaining = 0;
     if (!IsValidFile(OpenNextVolume())) {
-      if (gState.deleteSelf) return kSeekCancelled;
+      if (gState.deleteSelf) return kOutcomeCancelled;
       return FailUnreadable();
     }
   }

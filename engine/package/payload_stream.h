@@ -11,10 +11,8 @@ namespace lading {
 // Bytes delivered between two calls of PumpMessages during long reads.
 constexpr i32 kPumpInterval = 4096;
 
-// Results of SeekPayload besides 0; both are also the OutcomeCode to report.
-constexpr i32 kSeekCancelled = 15;
-constexpr i32 kSeekUnreadable = 18;
-
+// 0, or the outcome that stopped it (kOutcomeCancelled, kOutcomeUnreadable), also left in
+// gState.outcomeCode.
 i32 SeekPayload(u32 offset);
 // 0, or 1 when the bytes could not all be delivered.
 i32 ReadPayload(FileHandle* handle, void* destination, u32 count);

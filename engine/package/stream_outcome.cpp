@@ -1,6 +1,7 @@
 #include "package/decompress.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/outcome.h"
 
 namespace lading {
 
@@ -12,17 +13,17 @@ i32 StreamErrorOutcome(i32 result, const char* inputName, const char* outputName
   const char* named = inputName;
   switch (result) {
     case StreamNoMemory:
-      outcome = 12;
+      outcome = kOutcomeNoMemory;
       break;
     case StreamReadError:
-      outcome = 18;
+      outcome = kOutcomeUnreadable;
       break;
     case StreamWriteError:
-      outcome = 19;
+      outcome = kOutcomeCannotWrite;
       named = outputName;
       break;
     default:
-      outcome = 31;
+      outcome = kOutcomeInvalidData;
       break;
   }
   if (gState.currentFilePath) CopyText(gState.currentFilePath, named ? named : "", kPathCapacity);

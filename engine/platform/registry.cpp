@@ -2,7 +2,10 @@
 // after asking whether a test has told it to fail.
 #include "platform/registry.h"
 
+#include "formats/package_format.h"
+#include "platform/registry_locations.h"
 #include "platform/system_calls.h"
+#include "platform/text.h"
 
 namespace lading {
 namespace {
@@ -28,9 +31,9 @@ bool Succeeded(u32 error) {
 
 RegistryRoot RegistryRootFromIndex(u32 index) {
   switch (index) {
-    case 0: return RegistryRoot::ClassesRoot;
-    case 2: return RegistryRoot::LocalMachine;
-    case 3: return RegistryRoot::Users;
+    case kRootClassesRoot: return RegistryRoot::ClassesRoot;
+    case kRootLocalMachine: return RegistryRoot::LocalMachine;
+    case kRootUsers: return RegistryRoot::Users;
     default: return RegistryRoot::CurrentUser;
   }
 }
@@ -47,6 +50,33 @@ bool RegistryRootFromHandleValue(u32 value, RegistryRoot* root) {
 }
 
 u32 LastRegistryError() { return gLastRegistryError; }
+
+bool ReadCurrentVersionPath(const char* valueName, char* buffer) {
+  RegistryKey key =
+      OpenRegistryKeyFor(RegistryRoot::LocalMachine, kCurrentVersionKey, RegistryAccess::QueryValues);
+  if (!key) return false;
+  // One byte is held back so that a value stored without its terminator still ends inside
+  // the buffer; a longer value fails with ERROR_MORE_DATA rather than being cut.
+  char found[kPathCapacity];
+  u32 type = 0;
+  u32 size = sizeof found - 1;
+  bool read = ReadRegistryValue(key, valueName, &type, found, &size);
+  CloseRegistryKey(&key);
+  if (!read || (type != kRegistryText && type != kRegistryExpandableText)) return false;
+  found[size] = 0;
+  if (found[0] == 0) return false;
+  if (type == kRegistryText) {
+    CopyText(buffer, found, kPathCapacity);
+    return true;
+  }
+  // The result counts its terminator; 0 is a failure and more than the buffer means it was
+  // not written whole.
+  char expanded[kPathCapacity];
+  u32 length = gSystemCalls.expandEnvironmentText(found, expanded, sizeof expanded);
+  if (length == 0 || length > sizeof expanded || expanded[0] == 0) return false;
+  CopyText(buffer, expanded, kPathCapacity);
+  return true;
+}
 
 RegistryKey OpenRegistryKeyFor(RegistryRoot root, const char* path, RegistryAccess access) {
   if (InjectedFailure()) return nullptr;

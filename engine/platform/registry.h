@@ -25,6 +25,13 @@ RegistryRoot RegistryRootFromIndex(u32 index);
 // names no key that can be opened.
 bool RegistryRootFromHandleValue(u32 value, RegistryRoot* root);
 
+// A folder path stored under HKEY_LOCAL_MACHINE kCurrentVersionKey (platform/
+// registry_locations.h), such as "ProgramFilesDir", into `buffer` (kPathCapacity bytes). A
+// REG_EXPAND_SZ value has its environment variables expanded, as Windows does when it uses
+// the value. False, with `buffer` unchanged, when the value is missing, of another type,
+// empty, or does not fit: a cut path would name another folder.
+bool ReadCurrentVersionPath(const char* valueName, char* buffer);
+
 // Value types as the registry numbers them.
 constexpr u32 kRegistryText = 1;    // REG_SZ
 constexpr u32 kRegistryExpandableText = 2;  // REG_EXPAND_SZ

@@ -45,6 +45,7 @@ constexpr SystemCalls kRealCallList = {
     real_calls::WriteIniText,
     real_calls::ReadIniEntry,
     real_calls::FlushIniFile,
+    real_calls::ExpandEnvironmentText,
     real_calls::Allocate,
     real_calls::Release,
     real_calls::StartProgram,

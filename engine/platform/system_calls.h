@@ -69,6 +69,9 @@ struct SystemCalls {
   u32 (*readIniEntry)(const char* file, const char* section, const char* key,
                      const char* fallback, char* text, u32 capacity);
   void (*flushIniFile)(const char* file);
+  // Expands the environment variables of `text` into `expanded`, as
+  // ExpandEnvironmentStrings does: the length needed with its terminator, 0 on failure.
+  u32 (*expandEnvironmentText)(const char* text, char* expanded, u32 capacity);
 
   // The heap (platform/memory.h).
   void* (*allocate)(u32 size, bool zeroed);
@@ -136,6 +139,7 @@ bool WriteIniText(const char* file, const char* section, const char* key, const 
 u32 ReadIniEntry(const char* file, const char* section, const char* key, const char* fallback,
                 char* text, u32 capacity);
 void FlushIniFile(const char* file);
+u32 ExpandEnvironmentText(const char* text, char* expanded, u32 capacity);
 
 void* Allocate(u32 size, bool zeroed);
 void Release(void* block);

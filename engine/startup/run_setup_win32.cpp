@@ -6,6 +6,7 @@
 #include "install/integration/run_programs.h"
 #include "install/replacement/replace_at_restart.h"
 #include "package/package.h"
+#include "package/package_fields.h"
 #include "startup/command_line.h"
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
@@ -22,23 +23,15 @@ namespace {
 
 constexpr u32 kRestartAccepted = 16;
 
-// A text at `offset` of the settings record, or null when it does not lie wholly inside it.
-const char* SettingsText(u32 offset) {
-  if (offset == 0 || offset >= gState.settingsSize) return nullptr;
-  for (u32 at = offset; at < gState.settingsSize; ++at)
-    if (gState.settings[at] == 0) return reinterpret_cast<const char*>(gState.settings + offset);
-  return nullptr;
-}
-
 u8 SettingsField8(u32 at) { return at < gState.settingsSize ? gState.settings[at] : 0; }
 
 // The /A check: the settings name a registry key that an installed product leaves behind.
 // Its root is stored as a predefined key handle value (0x80000002 for HKEY_LOCAL_MACHINE).
 bool ProductAlreadyInstalled() {
-  if (!gState.settings || gState.settingsSize < 108) return false;
   RegistryRoot root;
-  if (!RegistryRootFromHandleValue(ReadU32(gState.settings + 100), &root)) return false;
-  const char* key = SettingsText(ReadU32(gState.settings + 104));
+  u32 rootValue = RecordNumber(gState.settings, gState.settingsSize, kSettingsInstalledKeyRootAt);
+  if (!RegistryRootFromHandleValue(rootValue, &root)) return false;
+  const char* key = SettingsText(kSettingsInstalledKeyOffsetAt);
   if (!key) return false;
   RegistryKey opened = OpenRegistryKeyToRead(root, key);
   if (!opened) return false;
@@ -67,8 +60,6 @@ bool RelaunchFromTemporaryCopy(i32 showCommand) { return false; }
 void RunContinuationActions() {}
 void PrepareContinuation() {}
 
-constexpr u32 kRunAfterSetupPhase = 3u << 24;   // programs and documents after the wizard
-constexpr u32 kRunApplicationPhase = 4u << 24;  // the application, unless /N
 constexpr u32 kRunProgramsOnly = 1;
 
 // The screen saver that the installation put in place becomes the current one. rundll32 lives
@@ -108,8 +99,8 @@ void FinishWizard() {
   gState.wizardFrame = nullptr;
   if (!gState.singlePagePackage && gState.restartNeeded == 0 && !gState.installAborted &&
       gState.outcomeCode == 0) {
-    RunAfterInstall(kRunAfterSetupPhase, kRunAnyKind, kRunNormalMode);
-    if (gState.launchApplication) RunAfterInstall(kRunApplicationPhase, kRunProgramsOnly, kRunNormalMode);
+    RunAfterInstall(RunAtSetupEnd, kRunAnyKind, kRunNormalMode);
+    if (gState.launchApplication) RunAfterInstall(RunOnRequest, kRunProgramsOnly, kRunNormalMode);
   }
 }
 

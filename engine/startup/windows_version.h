@@ -1,16 +1,14 @@
 #pragma once
 
+#include "formats/package_format.h"
 #include "platform/types.h"
 
 namespace lading {
 
-// The PlatformBits value of a Windows version as GetVersionExA reports it.
-constexpr u32 kOsWin95 = 0x2000, kOsWin98 = 0x4000, kOsWinMe = 0x8000, kOsNT4 = 0x10000,
-              kOsWin2000 = 0x20000, kOsWinXP = 0x40000;
 constexpr u32 kPlatformWin9x = 1, kPlatformNT = 2;
 
 struct WindowsVersion {
-  u32 osClass;
+  u32 osClass;  // the one PlatformBits flag of the running version (PlatformWin95, ...)
   bool ntFamily;
   bool isNT4;
 };

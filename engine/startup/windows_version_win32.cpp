@@ -7,7 +7,7 @@ namespace lading {
 WindowsVersion DetectWindowsVersion() {
   OSVERSIONINFOA version = {};
   version.dwOSVersionInfoSize = sizeof version;
-  if (!GetVersionExA(&version)) return WindowsVersion{kOsWin95, false, false};
+  if (!GetVersionExA(&version)) return WindowsVersion{PlatformWin95, false, false};
   return ClassifyWindows(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion);
 }
 

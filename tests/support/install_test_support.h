@@ -24,13 +24,13 @@ using lading::u16;
 using lading::u32;
 using lading::u8;
 
-constexpr u32 kAllPlatforms = lading::file_entry::PlatformBits;
+constexpr u32 kAllPlatforms = lading::PlatformBits;
 constexpr u32 kWindowsXP = 0x40000;
 
 struct TestEntry {
   std::string name;            // string 0
   u32 flags = kAllPlatforms;
-  u32 destinationKind = 4;     // the install folder, base name
+  u32 destinationKind = lading::DestinationInstallFolder;
   u16 kindBits = 0;            // DeltaEntry, UninstallerEntry
   u32 fileOptions = 0;
   u32 size = 0;
@@ -44,24 +44,23 @@ struct TestEntry {
 };
 
 inline std::vector<u8> MakeEntry(const TestEntry& s) {
-  namespace fe = lading::file_entry;
-  std::vector<u8> e(fe::kFixedSize, 0);
-  lading::WriteU16(&e[fe::kKindAt], s.kindBits);
-  lading::WriteU32(&e[fe::kFlagsAt], s.flags);
-  lading::WriteU32(&e[fe::kFileOptionsAt], s.fileOptions);
-  lading::WriteU32(&e[fe::kDestinationKindAt], s.destinationKind);
-  lading::WriteU32(&e[fe::kChecksumAt], s.checksum);
-  lading::WriteU32(&e[fe::kSizeAt], s.size);
-  lading::WriteU32(&e[fe::kDataIndexAt], s.dataIndex);
-  lading::WriteU16(&e[fe::kDataListAt], s.dataList);
-  if (s.flags & (fe::CheckVersion | fe::CheckLanguage)) {
-    std::vector<u8> block(fe::kVersionBlockSize, 0);
-    lading::WriteU32(&block[fe::kVersionMsAt], s.versionMS);
-    lading::WriteU32(&block[fe::kVersionLsAt], s.versionLS);
-    lading::WriteU32(&block[fe::kVersionLanguageAt], s.language);
+  std::vector<u8> e(lading::kFileEntryFixedSize, 0);
+  lading::WriteU16(&e[lading::kEntryKindAt], s.kindBits);
+  lading::WriteU32(&e[lading::kEntryFlagsAt], s.flags);
+  lading::WriteU32(&e[lading::kEntryFileOptionsAt], s.fileOptions);
+  lading::WriteU32(&e[lading::kEntryDestinationKindAt], s.destinationKind);
+  lading::WriteU32(&e[lading::kEntryChecksumAt], s.checksum);
+  lading::WriteU32(&e[lading::kEntrySizeAt], s.size);
+  lading::WriteU32(&e[lading::kEntryDataIndexAt], s.dataIndex);
+  lading::WriteU16(&e[lading::kEntryDataListAt], s.dataList);
+  if (s.flags & (lading::CheckVersion | lading::CheckLanguage)) {
+    std::vector<u8> block(lading::kVersionBlockSize, 0);
+    lading::WriteU32(&block[lading::kVersionMsAt], s.versionMS);
+    lading::WriteU32(&block[lading::kVersionLsAt], s.versionLS);
+    lading::WriteU32(&block[lading::kVersionLanguageAt], s.language);
     e.insert(e.end(), block.begin(), block.end());
   }
-  if (s.flags & fe::HasFileTimes) e.insert(e.end(), fe::kFileTimesSize, 0);
+  if (s.flags & lading::HasFileTimes) e.insert(e.end(), lading::kFileTimesSize, 0);
   e.insert(e.end(), s.name.begin(), s.name.end());
   e.push_back(0);
   e.insert(e.end(), 8, 0);  // strings 1 to 8
@@ -105,10 +104,9 @@ struct ProjectLanguage {
 };
 
 inline std::vector<u8> MakeLanguageRecord(const ProjectLanguage& s) {
-  namespace lf = lading::language_field;
   std::vector<u8> r(lading::kSectionOffsetsAt + 4 * lading::kTextSections, 0);
-  lading::WriteU16(&r[lf::kFlagsAt], s.flags);
-  lading::WriteU32(&r[lf::kFolderKeyRootAt], s.folderKeyRoot);
+  lading::WriteU16(&r[lading::kLanguageFlagsAt], s.flags);
+  lading::WriteU32(&r[lading::kFolderKeyRootAt], s.folderKeyRoot);
   auto text = [&r](u32 fieldAt, const std::string& t) {
     if (t.empty()) return;
     size_t at = r.size();
@@ -116,12 +114,12 @@ inline std::vector<u8> MakeLanguageRecord(const ProjectLanguage& s) {
     r.resize(at + t.size() + 1, 0);
     memcpy(&r[at], t.data(), t.size());
   };
-  text(lf::kProductNameAt, s.product);
-  text(lf::kFolderKeyAt, s.folderKey);
-  text(lf::kFolderValueAt, s.folderValue);
-  text(lf::kFolderIniFileAt, s.iniFile);
-  text(lf::kFolderIniSectionAt, s.iniSection);
-  text(lf::kFolderIniKeyAt, s.iniKey);
+  text(lading::kProductNameOffsetAt, s.product);
+  text(lading::kFolderKeyOffsetAt, s.folderKey);
+  text(lading::kFolderValueOffsetAt, s.folderValue);
+  text(lading::kFolderIniFileOffsetAt, s.iniFile);
+  text(lading::kFolderIniSectionOffsetAt, s.iniSection);
+  text(lading::kFolderIniKeyOffsetAt, s.iniKey);
   lading::WriteU32(&r[lading::kSectionOffsetsAt + 4 * 7], static_cast<u32>(r.size()));
   r.push_back(static_cast<u8>(s.messages.size()));
   r.push_back(static_cast<u8>(s.messages.size() >> 8));

@@ -89,19 +89,19 @@ TEST(ReadQuotedArgument, CutsLongPathsAndSkipsTheRest) {
 TEST(ClassifyWindows, VersionsAsWineReportsThem) {
   struct Row { u32 platform, major, minor, osClass; bool nt, nt4; };
   const Row rows[] = {
-      {1, 4, 0, kOsWin95, false, false},   // win95
-      {1, 4, 10, kOsWin98, false, false},  // win98
-      {1, 4, 90, kOsWinMe, false, false},  // winme
-      {1, 5, 0, kOsWinMe, false, false},
-      {1, 3, 95, kOsWin95, false, false},
-      {2, 4, 0, kOsNT4, true, true},       // nt40
-      {2, 3, 51, kOsNT4, true, false},
-      {2, 5, 0, kOsWin2000, true, false},  // win2k
-      {2, 5, 1, kOsWinXP, true, false},    // winxp
-      {2, 6, 0, kOsWin2000, true, false},
-      {2, 10, 0, kOsWin2000, true, false},
-      {2, 6, 1, kOsWinXP, true, false},
-      {0, 3, 1, kOsWin95, false, false},   // Win32s: neither family
+      {1, 4, 0, PlatformWin95, false, false},   // win95
+      {1, 4, 10, PlatformWin98, false, false},  // win98
+      {1, 4, 90, PlatformWinMe, false, false},  // winme
+      {1, 5, 0, PlatformWinMe, false, false},
+      {1, 3, 95, PlatformWin95, false, false},
+      {2, 4, 0, PlatformNT4, true, true},       // nt40
+      {2, 3, 51, PlatformNT4, true, false},
+      {2, 5, 0, PlatformWin2000, true, false},  // win2k
+      {2, 5, 1, PlatformWinXP, true, false},    // winxp
+      {2, 6, 0, PlatformWin2000, true, false},
+      {2, 10, 0, PlatformWin2000, true, false},
+      {2, 6, 1, PlatformWinXP, true, false},
+      {0, 3, 1, PlatformWin95, false, false},   // Win32s: neither family
   };
   for (const Row& r : rows) {
     WindowsVersion v = ClassifyWindows(r.platform, r.major, r.minor);

@@ -15,7 +15,6 @@
 namespace lading {
 namespace {
 
-namespace fe = file_entry;
 
 TEST(ExtractRules, OnlyAnEndRecordWithTheTrailerFlagMarksAFinishedUninstaller) {
   struct Row { u8 bytes[8]; bool marked; const char* what; };
@@ -32,28 +31,30 @@ TEST(ExtractRules, OnlyAnEndRecordWithTheTrailerFlagMarksAFinishedUninstaller) {
 // Which entries need their bytes rebuilt from a delta or fetched; what the loop then does with
 // them is the loop's own business and is tested with it.
 TEST(ExtractRules, DeltaAndDownloadEntriesNeedNeitherWhenTheFileComesFromBesideTheSetup) {
-  EXPECT_TRUE(NeedsDeltaOrDownload(fe::DeltaEntry, 0));
-  EXPECT_TRUE(NeedsDeltaOrDownload(0, fe::Download));
-  EXPECT_TRUE(NeedsDeltaOrDownload(fe::UninstallerEntry | fe::DeltaEntry, 0));
-  EXPECT_FALSE(NeedsDeltaOrDownload(fe::DeltaEntry, ExternalFile));
-  EXPECT_FALSE(NeedsDeltaOrDownload(0, fe::Download | ExternalFile));
-  EXPECT_FALSE(NeedsDeltaOrDownload(fe::UninstallerEntry, fe::PlatformBits));
+  EXPECT_TRUE(NeedsDeltaOrDownload(lading::DeltaEntry, 0));
+  EXPECT_TRUE(NeedsDeltaOrDownload(0, lading::Download));
+  EXPECT_TRUE(NeedsDeltaOrDownload(lading::UninstallerEntry | lading::DeltaEntry, 0));
+  EXPECT_FALSE(NeedsDeltaOrDownload(lading::DeltaEntry, ExternalFile));
+  EXPECT_FALSE(NeedsDeltaOrDownload(0, lading::Download | ExternalFile));
+  EXPECT_FALSE(NeedsDeltaOrDownload(lading::UninstallerEntry, lading::PlatformBits));
 }
 
 TEST(ExtractRules, SystemFolderAndSelfRegisteringFilesWaitForTheOthers) {
-  EXPECT_TRUE(IsDeferredUntilAllFiles(2, 0));
-  EXPECT_TRUE(IsDeferredUntilAllFiles(0, fe::SelfRegister));
-  for (u32 kind : {0u, 1u, 3u, 4u, 8u}) EXPECT_FALSE(IsDeferredUntilAllFiles(kind, fe::SharedFile)) << kind;
+  EXPECT_TRUE(IsDeferredUntilAllFiles(DestinationSharedSystem, 0));
+  EXPECT_TRUE(IsDeferredUntilAllFiles(DestinationInstallTree, SelfRegister));
+  for (DestinationKind kind : {DestinationInstallTree, DestinationWindows, DestinationFonts,
+                               DestinationInstallFolder, DestinationCustom})
+    EXPECT_FALSE(IsDeferredUntilAllFiles(kind, SharedFile)) << kind;
 }
 
 TEST(ExtractRules, SharedCountsNeedAnInstalledFileOutsideTheInstallFolder) {
-  struct Row { u32 kind; u32 flags; u16 status; bool counts; };
+  struct Row { DestinationKind kind; u32 flags; EntryStatus status; bool counts; };
   const Row rows[] = {
-      {8, fe::SharedFile, fe::StatusNew, true},       {1, fe::SharedFile, fe::StatusReplaced, true},
-      {2, fe::SharedFile, fe::StatusAtRestart, true}, {8, fe::SharedFile, fe::StatusUnchanged, true},
-      {0, fe::SharedFile, fe::StatusNew, false},      {8, 0, fe::StatusNew, false},
-      {8, fe::SharedFile, fe::StatusFailed, false},   {8, fe::SharedFile, fe::StatusDeferred, false},
-      {8, fe::SharedFile, fe::StatusNone, false},
+      {DestinationCustom, lading::SharedFile, lading::StatusNew, true},       {DestinationWindows, lading::SharedFile, lading::StatusReplaced, true},
+      {DestinationSharedSystem, lading::SharedFile, lading::StatusAtRestart, true}, {DestinationCustom, lading::SharedFile, lading::StatusUnchanged, true},
+      {DestinationInstallTree, lading::SharedFile, lading::StatusNew, false},      {DestinationCustom, 0, lading::StatusNew, false},
+      {DestinationCustom, lading::SharedFile, lading::StatusFailed, false},   {DestinationCustom, lading::SharedFile, lading::StatusDeferred, false},
+      {DestinationCustom, lading::SharedFile, lading::StatusNone, false},
   };
   for (const Row& r : rows)
     EXPECT_EQ(CountsAsSharedFile(r.kind, r.flags, r.status), r.counts) << r.kind << " " << r.status;
@@ -61,12 +62,12 @@ TEST(ExtractRules, SharedCountsNeedAnInstalledFileOutsideTheInstallFolder) {
 
 TEST(ExtractRules, RegistrationFollowsAWrittenFileAndAKeptOneOnlyWithForce) {
   for (bool force : {false, true}) {
-    EXPECT_TRUE(RegistersAfterCopy(fe::StatusReplaced, force));
-    EXPECT_TRUE(RegistersAfterCopy(fe::StatusNew, force));
-    EXPECT_TRUE(RegistersAfterCopy(fe::StatusAtRestart, force));
-    EXPECT_EQ(RegistersAfterCopy(fe::StatusUnchanged, force), force);
-    EXPECT_FALSE(RegistersAfterCopy(fe::StatusDeferred, force));
-    EXPECT_FALSE(RegistersAfterCopy(fe::StatusFailed, force));
+    EXPECT_TRUE(RegistersAfterCopy(lading::StatusReplaced, force));
+    EXPECT_TRUE(RegistersAfterCopy(lading::StatusNew, force));
+    EXPECT_TRUE(RegistersAfterCopy(lading::StatusAtRestart, force));
+    EXPECT_EQ(RegistersAfterCopy(lading::StatusUnchanged, force), force);
+    EXPECT_FALSE(RegistersAfterCopy(lading::StatusDeferred, force));
+    EXPECT_FALSE(RegistersAfterCopy(lading::StatusFailed, force));
   }
 }
 

@@ -45,21 +45,21 @@ class Destination : public ::testing::Test {
 };
 
 TEST(RuleForDestinationKind, NamesEachKindsFolderAndFileName) {
-  struct Case { u32 kind; DestinationFolder folder; i32 shellFolder; bool wholeName; bool shared; };
+  struct Case { DestinationKind kind; DestinationFolder folder; i32 shellFolder; bool wholeName; bool shared; };
   const Case cases[] = {
-      {0, DestinationFolder::InstallFolder, 0, true, false},
-      {1, DestinationFolder::WindowsFolder, 0, false, false},
-      {2, DestinationFolder::SharedFileFolder, 0, false, true},
-      {3, DestinationFolder::ShellFolder, 0x14, false, true},
-      {4, DestinationFolder::InstallFolder, 0, false, false},
-      {5, DestinationFolder::ShellFolder, 0x10, false, false},
-      {6, DestinationFolder::ShellFolder, 0x19, false, false},
-      {7, DestinationFolder::TempFolder, 0, false, false},
-      {8, DestinationFolder::CustomFolder, 0, false, false},
-      {9, DestinationFolder::ShellFolder, 0x05, true, false},
-      {10, DestinationFolder::ShellFolder, 0x1a, true, false},
-      {11, DestinationFolder::InstallFolder, 0, false, false},
-      {0xFFFFFFFF, DestinationFolder::InstallFolder, 0, false, false},
+      {DestinationInstallTree, DestinationFolder::InstallFolder, 0, true, false},
+      {DestinationWindows, DestinationFolder::WindowsFolder, 0, false, false},
+      {DestinationSharedSystem, DestinationFolder::SharedFileFolder, 0, false, true},
+      {DestinationFonts, DestinationFolder::ShellFolder, 0x14, false, true},
+      {DestinationInstallFolder, DestinationFolder::InstallFolder, 0, false, false},
+      {DestinationUserDesktop, DestinationFolder::ShellFolder, 0x10, false, false},
+      {DestinationCommonDesktop, DestinationFolder::ShellFolder, 0x19, false, false},
+      {DestinationTemp, DestinationFolder::TempFolder, 0, false, false},
+      {DestinationCustom, DestinationFolder::CustomFolder, 0, false, false},
+      {DestinationDocumentsTree, DestinationFolder::ShellFolder, 0x05, true, false},
+      {DestinationAppDataTree, DestinationFolder::ShellFolder, 0x1a, true, false},
+      {kDestinationKindCount, DestinationFolder::InstallFolder, 0, false, false},
+      {static_cast<DestinationKind>(0xFFFFFFFF), DestinationFolder::InstallFolder, 0, false, false},
   };
   for (const Case& c : cases) {
     DestinationRule rule = RuleForDestinationKind(c.kind);
@@ -73,21 +73,21 @@ TEST(RuleForDestinationKind, NamesEachKindsFolderAndFileName) {
 TEST_F(Destination, BuildsThePathOfEachKindThatNeedsNoSystemFolder) {
   struct Case { u32 flags; u32 kind; std::string name; std::string custom; const char* expected; };
   const Case cases[] = {
-      {0, 0, "bin\\tool.exe", "", "C:\\Apps\\bin\\tool.exe"},
-      {0, 4, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
-      {0, 11, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
-      {0, 8, "bin\\tool.exe", "#InstallDir#\\custom", "C:\\Apps\\custom\\tool.exe"},
-      {0, 8, "tool.exe", "#SourceDir#\\", "E:\\disk1\\tool.exe"},
+      {0, DestinationInstallTree, "bin\\tool.exe", "", "C:\\Apps\\bin\\tool.exe"},
+      {0, DestinationInstallFolder, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
+      {0, kDestinationKindCount, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
+      {0, DestinationCustom, "bin\\tool.exe", "#InstallDir#\\custom", "C:\\Apps\\custom\\tool.exe"},
+      {0, DestinationCustom, "tool.exe", "#SourceDir#\\", "E:\\disk1\\tool.exe"},
       // An empty custom folder keeps the install folder rather than a relative path.
-      {0, 8, "tool.exe", "#nothing#", "C:\\Apps\\tool.exe"},
+      {0, DestinationCustom, "tool.exe", "#nothing#", "C:\\Apps\\tool.exe"},
       // No Windows folder here: the install folder stays.
-      {0, 1, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
-      {0, 9, "bin\\tool.exe", "", "C:\\Apps\\bin\\tool.exe"},
+      {0, DestinationWindows, "bin\\tool.exe", "", "C:\\Apps\\tool.exe"},
+      {0, DestinationDocumentsTree, "bin\\tool.exe", "", "C:\\Apps\\bin\\tool.exe"},
       // Used in place beside the setup program, whatever the kind.
-      {file_entry::SourceResident, 1, "docs\\readme.txt", "", "E:\\disk1\\docs\\readme.txt"},
+      {SourceResident, DestinationWindows, "docs\\readme.txt", "", "E:\\disk1\\docs\\readme.txt"},
       // The optional blocks move the strings.
-      {file_entry::CheckVersion | file_entry::HasFileTimes, 0, "a.dll", "", "C:\\Apps\\a.dll"},
-      {file_entry::CheckLanguage, 8, "a.dll", "#InstallDir#\\x", "C:\\Apps\\x\\a.dll"},
+      {CheckVersion | HasFileTimes, DestinationInstallTree, "a.dll", "", "C:\\Apps\\a.dll"},
+      {CheckLanguage, DestinationCustom, "a.dll", "#InstallDir#\\x", "C:\\Apps\\x\\a.dll"},
   };
   for (const Case& c : cases) {
     std::vector<u8> entry = MakeEntry(c.flags, c.kind, c.name, c.custom);
@@ -103,7 +103,7 @@ TEST_F(Destination, SourceResidentFollowsTheSetupProgramsFolder) {
       {"setup.exe", "readme.txt"},
       {"", "readme.txt"},
   };
-  std::vector<u8> entry = MakeEntry(file_entry::SourceResident, 0, "readme.txt");
+  std::vector<u8> entry = MakeEntry(SourceResident, 0, "readme.txt");
   for (const Case& c : cases) {
     strcpy(sourcePath_, c.sourcePath);
     GetDestinationPath(entry.data());
@@ -131,7 +131,7 @@ TEST_F(Destination, ADestinationThatDoesNotFitIsRefusedNeverCut) {
        kDestinationTooLong, ""},
       {"custom folder expands too long", 0, 8, "a.txt", "#InstallDir#\\" + std::string(20, 'c'),
        "", kDestinationTooLong, ""},
-      {"beside a setup program in a long folder", file_entry::SourceResident, 0, "readme.txt", "",
+      {"beside a setup program in a long folder", SourceResident, 0, "readme.txt", "",
        folder + "setup.exe", kDestinationTooLong, ""},
   };
   for (const Case& c : cases) {
@@ -172,7 +172,7 @@ TEST_F(Destination, SharedPlacesAskWhetherTheFileIsInUse) {
 
 TEST_F(Destination, FileReferencesNameAnEntryOrAreExpanded) {
   std::vector<u8> table = MakeTableOf({MakeEntry(0, 0, "bin\\tool.exe"),
-                                       MakeEntry(file_entry::SourceResident, 0, "readme.txt"),
+                                       MakeEntry(SourceResident, 0, "readme.txt"),
                                        MakeEntry(0, 4, "docs\\guide.txt")});
   UseTable(&table);
   struct Case { const char* text; const char* expected; };

@@ -124,10 +124,10 @@ TEST_F(PreInstallation, SpaceCheckSkipsWhatIsNotInstalledAndNotesExistingFiles) 
   const u32 MB = 1048576;
   TestEntry otherWindows = File("old.dll", 50 * MB);
   otherWindows.flags = 0x2000;  // Windows 95 only
-  TestEntry resident = File("setup.ini", 50 * MB, file_entry::SourceResident);
-  TestEntry folder = File("data\\", 50 * MB, file_entry::FolderEntry);
+  TestEntry resident = File("setup.ini", 50 * MB, SourceResident);
+  TestEntry folder = File("data\\", 50 * MB, FolderEntry);
   TestEntry font = File("font.ttf", 10);
-  font.destinationKind = 3;  // natively the Fonts folder falls back to the install folder
+  font.destinationKind = lading::DestinationFonts;  // natively the Fonts folder falls back to the install folder
   TestEntry locked = File("readonly.txt", 10);
   UseTable({otherWindows, resident, folder, font, locked, File("app.exe", MB)});
   Existing("font.ttf", 10);
@@ -136,15 +136,15 @@ TEST_F(PreInstallation, SpaceCheckSkipsWhatIsNotInstalledAndNotesExistingFiles) 
   u32 result = CheckDiskSpaceWith(3 * 1024, 4);  // 2 MB are needed: room enough
   EXPECT_EQ(result, 0u);
   EXPECT_TRUE(gState.readOnlyFilesFound);
-  EXPECT_TRUE(FileEntryFlags(Entry(3)) & file_entry::NoUninstall) << "an existing font is kept";
-  EXPECT_FALSE(FileEntryFlags(Entry(5)) & file_entry::NoUninstall);
+  EXPECT_TRUE(FileEntryFlags(Entry(3)) & NoUninstall) << "an existing font is kept";
+  EXPECT_FALSE(FileEntryFlags(Entry(5)) & NoUninstall);
   // Existing files count only their growth; with the full-size rule they are not looked at.
   UseTable({File("app.exe", MB), File("readonly.txt", MB)});
   Existing("app.exe", MB);
   EXPECT_EQ(CheckDiskSpaceWith(2045, 4), 0u) << "1 MB - 4 KB of growth, and 1 MB again";
   EXPECT_EQ(CheckDiskSpaceWith(2044, 4), kSpaceShort);
   lading_test::ProjectLanguage fullSize;
-  fullSize.flags = language_field::FullSizeSpaceCheck;
+  fullSize.flags = FullSizeSpaceCheck;
   UseLanguage(fullSize);
   EXPECT_EQ(CheckDiskSpaceWith(3072, 4), kSpaceShort) << "2 MB, and 1 MB again";
   EXPECT_EQ(CheckDiskSpaceWith(3073, 4), 0u);
@@ -152,19 +152,22 @@ TEST_F(PreInstallation, SpaceCheckSkipsWhatIsNotInstalledAndNotesExistingFiles) 
 }
 
 TEST_F(PreInstallation, ScanStripsInapplicableEntriesAndKeepsTheirRest) {
-  TestEntry foreign = File("nt4only.dll", 10, file_entry::ReplaceAtOnce | file_entry::ScreenSaver |
-                                              file_entry::SelfRegister | file_entry::SharedFile |
-                                              0x91000000);
+  // Bits 24 to 31 all say how the file is run (phase, document, wait, delete afterwards,
+  // ask first, after the restart): written out here so that a narrower mask in the format
+  // header leaves some of them on a file that is not installed.
+  constexpr u32 kEveryRunBit = 0xFF000000;
+  TestEntry foreign = File("nt4only.dll", 10,
+                           ReplaceAtOnce | ScreenSaver | SelfRegister | SharedFile | kEveryRunBit);
   foreign.flags = (foreign.flags & ~lading_test::kAllPlatforms) | 0x10000;
-  TestEntry download = File("big.cab", 10, file_entry::Download);
-  TestEntry presentOnlyIfAbsent = File("config.ini", 10, file_entry::OnlyIfAbsent | file_entry::Download);
-  TestEntry resident = File("setup.ini", 10, file_entry::SourceResident | file_entry::ReplaceAtOnce);
+  TestEntry download = File("big.cab", 10, Download);
+  TestEntry presentOnlyIfAbsent = File("config.ini", 10, OnlyIfAbsent | Download);
+  TestEntry resident = File("setup.ini", 10, SourceResident | ReplaceAtOnce);
   UseTable({foreign, download, presentOnlyIfAbsent, resident});
   Existing("config.ini", 3);
   ScanFileTable();
-  EXPECT_EQ(FileEntryFlags(Entry(0)), 0x10000u | file_entry::SharedFile);
-  EXPECT_EQ(FileEntryFlags(Entry(3)), lading_test::kAllPlatforms | file_entry::SourceResident |
-                                          file_entry::ReplaceAtOnce)
+  EXPECT_EQ(FileEntryFlags(Entry(0)), 0x10000u | SharedFile);
+  EXPECT_EQ(FileEntryFlags(Entry(3)), lading_test::kAllPlatforms | SourceResident |
+                                          ReplaceAtOnce)
       << "resident entries are not scanned";
   EXPECT_TRUE(gState.downloadsNeeded);
   gState.downloadsNeeded = false;
@@ -177,7 +180,7 @@ TEST_F(PreInstallation, ChecksResetThePositionAndStopAtTheFirstFailure) {
   // Settings whose required-file text (offset at 108) names a pattern.
   std::vector<u8> settings(200, 0);
   auto requireFile = [&settings](const std::string& pattern) {
-    WriteU32(&settings[settings_field::kRequiredFileAt], 120);
+    WriteU32(&settings[kSettingsRequiredFileAt], 120);
     memset(&settings[120], 0, 80);
     memcpy(&settings[120], pattern.c_str(), pattern.size());
   };
@@ -220,7 +223,7 @@ TEST_F(PreInstallation, ChecksResetThePositionAndStopAtTheFirstFailure) {
 
 TEST_F(PreInstallation, OnlyLanguagesWhoseFirstEntryIsTheUninstallerHaveOneToRun) {
   TestEntry uninstaller = File("uninst.exe", 10);
-  uninstaller.kindBits = file_entry::UninstallerEntry;
+  uninstaller.kindBits = UninstallerEntry;
   lading_test::ProjectLanguage named;
   named.product = "Product";
   lading_test::ProjectLanguage unnamed;

@@ -43,13 +43,13 @@ TEST(DeferredWorkFileNumbers, EachEntryFindsItsOwnPathAndNoForeignNumberNamesOne
     EXPECT_STREQ(DeferredWorkFileOf(entries[i].data()), ("work" + std::to_string(i)).c_str());
   // A number the package put into the field, or one copied from another entry, names nothing.
   std::vector<u8> forged = lading_test::MakeEntry(TestEntry());
-  WriteU32(&forged[file_entry::kTempPathAt], ReadU32(&entries[3][file_entry::kTempPathAt]));
+  WriteU32(&forged[kEntryTempPathAt], ReadU32(&entries[3][kEntryTempPathAt]));
   EXPECT_EQ(DeferredWorkFileOf(forged.data()), nullptr);
-  WriteU32(&forged[file_entry::kTempPathAt], 0xFFFFFFFF);
+  WriteU32(&forged[kEntryTempPathAt], 0xFFFFFFFF);
   EXPECT_EQ(DeferredWorkFileOf(forged.data()), nullptr);
   ReleaseDeferredWorkFile(entries[3].data());
   EXPECT_EQ(DeferredWorkFileOf(entries[3].data()), nullptr);
-  EXPECT_EQ(ReadU32(&entries[3][file_entry::kTempPathAt]), 0u);
+  EXPECT_EQ(ReadU32(&entries[3][kEntryTempPathAt]), 0u);
   ASSERT_TRUE(AttachDeferredWorkFile(forged.data(), "reused"));
   EXPECT_STREQ(DeferredWorkFileOf(forged.data()), "reused");
   EXPECT_STREQ(DeferredWorkFileOf(entries[4].data()), "work4");
@@ -73,7 +73,7 @@ class DeferredFiles : public lading_test::InstallStateFixture {
     specs[0].size = 3;
     specs[1].name = "old.dll";
     specs[1].size = 3;
-    specs[1].fileOptions = file_entry::ReadOnlyAfterInstall;
+    specs[1].fileOptions = ReadOnlyAfterInstall;
     specs[2].name = "plain.txt";  // not deferred
     UseTable(specs);
   }
@@ -99,7 +99,7 @@ class DeferredFiles : public lading_test::InstallStateFixture {
     WriteText(Path("old.dll"), "old");
     WriteText(Path("new.$$A"), "NEW");
     WriteText(Path("old.$$A"), "OLD");
-    for (u32 i = 0; i < 2; ++i) SetFileEntryStatus(Entry(i), file_entry::StatusDeferred);
+    for (u32 i = 0; i < 2; ++i) SetFileEntryStatus(Entry(i), StatusDeferred);
     ASSERT_TRUE(AttachDeferredWorkFile(Entry(0), Path("new.$$A").c_str()));
     ASSERT_TRUE(AttachDeferredWorkFile(Entry(1), Path("old.$$A").c_str()));
     gState.outcomeCode = 0;
@@ -112,8 +112,8 @@ TEST_F(DeferredFiles, CompletionPutsEachWorkFileInPlace) {
   Prepare();
   CompleteDeferredFiles();
   EXPECT_EQ(gState.outcomeCode, 0);
-  EXPECT_EQ(FileEntryStatus(Entry(0)), file_entry::StatusNew);
-  EXPECT_EQ(FileEntryStatus(Entry(1)), file_entry::StatusReplaced);
+  EXPECT_EQ(FileEntryStatus(Entry(0)), StatusNew);
+  EXPECT_EQ(FileEntryStatus(Entry(1)), StatusReplaced);
   EXPECT_EQ(FileContents(Path("new.dll")), "NEW");
   EXPECT_EQ(FileContents(Path("old.dll")), "OLD");
   EXPECT_FALSE(PathExists(Path("new.$$A")));

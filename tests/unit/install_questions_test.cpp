@@ -59,7 +59,7 @@ class Questions : public lading_test::InstallStateFixture {
 };
 
 TEST_F(Questions, ReplaceDecisionAsksAsTheExistingFileRequires) {
-  const u32 kVersionAndLanguage = file_entry::CheckVersion | file_entry::CheckLanguage;
+  const u32 kVersionAndLanguage = CheckVersion | CheckLanguage;
   InstalledVersion newerEnglish = {true, 0x00010002, 0, true, 0x0409};
   InstalledVersion sameEnglish = {true, 0x00010001, 0x00090009, true, 0x0409};
   InstalledVersion noRoot = {false, 0, 0, true, 0x0409};
@@ -77,19 +77,19 @@ TEST_F(Questions, ReplaceDecisionAsksAsTheExistingFileRequires) {
   const char* kNewer = "%s is newer. Overwrite?";
   const char* kLanguage = "%s is in another language. Overwrite?";
   const Case cases[] = {
-      {"equal versions: no question", file_entry::CheckVersion, 0x0409, sameEnglish, kNewer,
+      {"equal versions: no question", CheckVersion, 0x0409, sameEnglish, kNewer,
        kAnswerNo, true, 0, ""},
-      {"newer, the user says Yes", file_entry::CheckVersion, 0x0409, newerEnglish, kNewer,
+      {"newer, the user says Yes", CheckVersion, 0x0409, newerEnglish, kNewer,
        kAnswerYes, true, 1, "C:\\App\\lib.dll is newer. Overwrite?"},
-      {"newer, the user says No", file_entry::CheckVersion, 0x0409, newerEnglish, kNewer,
+      {"newer, the user says No", CheckVersion, 0x0409, newerEnglish, kNewer,
        kAnswerNo, false, 1, "C:\\App\\lib.dll is newer. Overwrite?"},
-      {"newer and no question text: kept unasked", file_entry::CheckVersion, 0x0409, newerEnglish,
+      {"newer and no question text: kept unasked", CheckVersion, 0x0409, newerEnglish,
        "", kAnswerYes, false, 0, ""},
-      {"no root block: no version question", file_entry::CheckVersion, 0x0409, noRoot, kNewer,
+      {"no root block: no version question", CheckVersion, 0x0409, noRoot, kNewer,
        kAnswerNo, true, 0, ""},
-      {"newer but only the language is checked", file_entry::CheckLanguage, 0x0409, newerEnglish,
+      {"newer but only the language is checked", CheckLanguage, 0x0409, newerEnglish,
        kNewer, kAnswerNo, true, 0, ""},
-      {"other language, the user says No", file_entry::CheckLanguage, 0x0407, sameEnglish, kNewer,
+      {"other language, the user says No", CheckLanguage, 0x0407, sameEnglish, kNewer,
        kAnswerNo, false, 1, "C:\\App\\lib.dll is in another language. Overwrite?"},
       {"newer and other language, Yes to both", kVersionAndLanguage, 0x0407, newerEnglish, kNewer,
        kAnswerYes, true, 2, "C:\\App\\lib.dll is in another language. Overwrite?"},

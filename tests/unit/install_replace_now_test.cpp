@@ -94,9 +94,9 @@ TEST_F(ReplaceNowOnDisk, StatusFollowsWhatWasAtTheDestination) {
     bool readOnlyAfter;
   };
   const Case cases[] = {
-      {"no file there", nullptr, false, file_entry::StatusNew, false},
-      {"a writable file", "old", false, file_entry::StatusReplaced, false},
-      {"a read-only file stays read-only", "old", true, file_entry::StatusReplaced, true},
+      {"no file there", nullptr, false, StatusNew, false},
+      {"a writable file", "old", false, StatusReplaced, false},
+      {"a read-only file stays read-only", "old", true, StatusReplaced, true},
   };
   for (const Case& c : cases) {
     Prepare(c.old, c.readOnly);
@@ -120,14 +120,14 @@ TEST_F(ReplaceNowOnDisk, UndeletableDestinationIsComparedThenReplacedAtRestart) 
   };
   const Case cases[] = {
       {"identical, in use (sharing violation)", file_error::kSharingViolation, "new", true,
-       file_entry::StatusReplaced, false, 0},
+       StatusReplaced, false, 0},
       {"identical, access denied", file_error::kAccessDenied, "new", true,
-       file_entry::StatusReplaced, false, 0},
+       StatusReplaced, false, 0},
       {"same size, other bytes", file_error::kSharingViolation, "wen", true,
-       file_entry::StatusAtRestart, true, 1},
-      {"other size", file_error::kLockViolation, "older", true, file_entry::StatusAtRestart, true, 1},
+       StatusAtRestart, true, 1},
+      {"other size", file_error::kLockViolation, "older", true, StatusAtRestart, true, 1},
       {"differs and the restart cannot be arranged", file_error::kAccessDenied, "old", false,
-       file_entry::StatusFailed, true, 0},
+       StatusFailed, true, 0},
   };
   for (const Case& c : cases) {
     Prepare(c.old, false);
@@ -139,7 +139,7 @@ TEST_F(ReplaceNowOnDisk, UndeletableDestinationIsComparedThenReplacedAtRestart) 
     EXPECT_EQ(PathExists(workFile_), c.workFileLeft) << c.what;
     EXPECT_EQ(gState.restartNeeded, c.restartNeeded) << c.what;
     EXPECT_STREQ(workBuffer_, workFile_.c_str()) << c.what;
-    if (c.status != file_entry::StatusReplaced) {
+    if (c.status != StatusReplaced) {
       EXPECT_EQ(RestartRequestCount(), 1u) << c.what;
       EXPECT_EQ(std::string(LastRestartTarget()), destination_) << c.what;
       EXPECT_EQ(std::string(LastRestartSource()), workFile_) << c.what;
@@ -153,7 +153,7 @@ TEST_F(ReplaceNowOnDisk, UndeletableDestinationIsComparedThenReplacedAtRestart) 
 TEST_F(ReplaceNowOnDisk, FailedRenameAfterDeletionFailsAndKeepsTheWorkFile) {
   Prepare("old", false);
   FailCall(FaultSite::File, kRenameCall, file_error::kSharingViolation);
-  EXPECT_EQ(Replace(), file_entry::StatusFailed);
+  EXPECT_EQ(Replace(), StatusFailed);
   EXPECT_FALSE(PathExists(destination_));
   EXPECT_EQ(FileContents(workFile_), "new");
   EXPECT_STREQ(workBuffer_, "") << "the caller is told not to delete the work file";
@@ -164,7 +164,7 @@ TEST_F(ReplaceNowOnDisk, FailedRenameWhereNothingWasDeletedLeavesTheWorkFileToTh
   // file is there), so the rename meets the old file and fails; nothing is lost.
   Prepare("old", false);
   FailCall(FaultSite::File, kDeleteCall, file_error::kFileNotFound);
-  EXPECT_EQ(Replace(), file_entry::StatusFailed);
+  EXPECT_EQ(Replace(), StatusFailed);
   EXPECT_EQ(FileContents(destination_), "old");
   EXPECT_EQ(FileContents(workFile_), "new");
   EXPECT_STREQ(workBuffer_, workFile_.c_str());
@@ -198,15 +198,15 @@ TEST_F(ReplaceNowOnDisk, AnySingleFailedCallLosesNoFile) {
                                 std::to_string(failed);
             std::string at = FileContents(t->destination_);
             std::string work = FileContents(t->workFile_);
-            if (status == file_entry::StatusReplaced) {
+            if (status == StatusReplaced) {
               EXPECT_EQ(at, "new") << where;
               EXPECT_EQ(work, "<none>") << where;
-            } else if (status == file_entry::StatusAtRestart) {
+            } else if (status == StatusAtRestart) {
               EXPECT_EQ(at, "old") << where;
               EXPECT_EQ(work, "new") << where;
               EXPECT_EQ(RestartRequestCount(), 1u) << where;
             } else {
-              ASSERT_EQ(status, file_entry::StatusFailed) << where;
+              ASSERT_EQ(status, StatusFailed) << where;
               EXPECT_EQ(work, "new") << where;
               if (at != "old") EXPECT_STREQ(t->workBuffer_, "") << where << ": only copy";
             }

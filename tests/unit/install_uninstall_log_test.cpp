@@ -62,40 +62,40 @@ class UninstallLog : public lading_test::InstallStateFixture {
     strcpy(gState.uninstallerFolder, (folder_ + "\\").c_str());
     std::vector<TestEntry> specs(11);
     specs[0].name = "uninst.exe";
-    specs[0].kindBits = file_entry::UninstallerEntry;
+    specs[0].kindBits = UninstallerEntry;
     specs[1].name = "readme.txt";
     specs[2].name = "bin\\tool.dll";
-    specs[2].destinationKind = 0;
-    specs[2].flags |= file_entry::SelfRegister | file_entry::SharedFile;
+    specs[2].destinationKind = lading::DestinationInstallTree;
+    specs[2].flags |= SelfRegister | SharedFile;
     specs[3].name = "sys.dll";
-    specs[3].destinationKind = 8;
+    specs[3].destinationKind = lading::DestinationCustom;
     specs[3].customFolder = "C:\\Windows\\System32";
-    specs[3].flags |= file_entry::SharedFile | file_entry::ReplaceAtOnce;
+    specs[3].flags |= SharedFile | ReplaceAtOnce;
     specs[4].name = "font.ttf";
-    specs[4].destinationKind = 3;
+    specs[4].destinationKind = lading::DestinationFonts;
     specs[5].name = "types.tlb";
-    specs[5].flags |= file_entry::SelfRegister;
-    specs[5].fileOptions = file_entry::TypeLibrary;
+    specs[5].flags |= SelfRegister;
+    specs[5].fileOptions = TypeLibrary;
     specs[6].name = "private.dat";
-    specs[6].flags |= file_entry::NoUninstall;
+    specs[6].flags |= NoUninstall;
     specs[7].name = "data\\";
-    specs[7].destinationKind = 0;
-    specs[7].flags |= file_entry::FolderEntry | file_entry::NoUninstall;
+    specs[7].destinationKind = lading::DestinationInstallTree;
+    specs[7].flags |= FolderEntry | NoUninstall;
     specs[8].name = "failed.dll";
     specs[9].name = "waiting.dll";
     specs[10].name = "other-windows.dll";
     UseTable(specs);
-    const u16 statuses[] = {0,
-                            file_entry::StatusNew,
-                            file_entry::StatusReplaced,
-                            file_entry::StatusAtRestart,
-                            file_entry::StatusUnchanged,
-                            file_entry::StatusNew,
-                            file_entry::StatusNew,
-                            0,
-                            file_entry::StatusFailed,
-                            file_entry::StatusDeferred,
-                            0};
+    const EntryStatus statuses[] = {StatusNone,
+                                    StatusNew,
+                                    StatusReplaced,
+                                    StatusAtRestart,
+                                    StatusUnchanged,
+                                    StatusNew,
+                                    StatusNew,
+                                    StatusNone,
+                                    StatusFailed,
+                                    StatusDeferred,
+                                    StatusNone};
     for (u32 i = 0; i < 11; ++i) SetFileEntryStatus(Entry(i), statuses[i]);
     uninstallData_ = U16(0x1237) + U16(0) + U32(6) + U32(2) + Counted("");
     gState.uninstallData[0] = reinterpret_cast<u8*>(&uninstallData_[0]);
@@ -109,9 +109,9 @@ class UninstallLog : public lading_test::InstallStateFixture {
   }
   // The records of the table above, in order, and their count.
   std::string Records() const {
-    return U32(6) + Record(".", "readme.txt", 0) + Record(".\\bin", "tool.dll", kRecordSelfRegistered) +
-           Record("C:\\Windows\\System32", "sys.dll", kRecordShared | kRecordReplaceAtOnce) +
-           Record(".", "font.ttf", kRecordFont) + Record(".", "types.tlb", 0) +
+    return U32(6) + Record(".", "readme.txt", 0) + Record(".\\bin", "tool.dll", FileRecordSelfRegistered) +
+           Record("C:\\Windows\\System32", "sys.dll", FileRecordShared | FileRecordReplaceAtOnce) +
+           Record(".", "font.ttf", FileRecordFont) + Record(".", "types.tlb", 0) +
            Record(".\\data", "", 0);
   }
   std::string Group() const {

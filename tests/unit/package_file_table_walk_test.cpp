@@ -14,7 +14,7 @@ using lading::FileTableWalk;
 std::vector<std::string> WalkedNames(FileTableWalk walk) {
   std::vector<std::string> names;
   while (const u8* entry = lading::NextFileEntry(&walk))
-    names.push_back(lading::FileEntryString(entry, lading::file_entry::kNameString));
+    names.push_back(lading::FileEntryString(entry, lading::NameString));
   return names;
 }
 
@@ -28,7 +28,7 @@ TEST_F(FileTableWalkTest, StopsAtTheCountOrAtTheFirstEntryOutsideTheTable) {
     u32 secondRecordSize;      // 0: as written
     std::vector<std::string> expected;
   };
-  const u32 kBelowFixedPart = lading::file_entry::kFixedSize - 1;
+  const u32 kBelowFixedPart = lading::kFileEntryFixedSize - 1;
   const Case cases[] = {
       {"count and entries agree", 3, 0, {"a.txt", "b.txt", "c.txt"}},
       {"count below the entries", 1, 0, {"a.txt"}},

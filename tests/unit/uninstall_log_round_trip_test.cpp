@@ -81,18 +81,18 @@ TEST_F(UninstallLogRoundTrip, EveryDestinationKindReadsBackAsTheInstalledPath) {
     e.name = c.name;
     e.destinationKind = 8;
     e.customFolder = c.folder;
-    e.flags |= file_entry::SharedFile;
+    e.flags |= SharedFile;
     entries.push_back(e);
   }
   TestEntry folderEntry;
   folderEntry.name = "data\\";
   folderEntry.destinationKind = 0;
-  folderEntry.flags |= file_entry::FolderEntry;
+  folderEntry.flags |= FolderEntry;
   entries.push_back(folderEntry);
   UseTable(entries);
   std::vector<std::string> installed;
   for (u32 i = 0; i < entries.size(); ++i) {
-    SetFileEntryStatus(Entry(i), file_entry::StatusNew);
+    SetFileEntryStatus(Entry(i), StatusNew);
     ASSERT_EQ(GetDestinationPath(Entry(i)), kDestinationFree) << entries[i].name;
     std::string path = gState.workPath;
     if (!path.empty() && path.back() == '\\') path.pop_back();  // a folder entry

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_test_support.h"
+#include "formats/package_format.h"
 #include "writer/chunks.h"
 #include "writer/file_table.h"
 #include "writer/settings_record.h"
@@ -21,7 +22,7 @@ struct PackageFile {
   std::string content;              // what the package stores
   uint32_t flags = 0;               // EntryFlag bits besides the platform bits
   uint32_t platforms = 0x0007E000;  // PlatformBits
-  uint32_t destinationKind = 0;
+  uint32_t destinationKind = lading::DestinationInstallTree;
   uint32_t fileOptions = 0;
   std::string customFolder;         // string 9
   lading::writer::Method method = lading::writer::Method::Zlib;

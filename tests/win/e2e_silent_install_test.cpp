@@ -111,7 +111,7 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
   bz.method = lading::writer::Method::Bzip2;
   PackageFile sharedFile{"common.dll", Bytes(3000, 3)};
   sharedFile.flags = lading::SharedFile;
-  sharedFile.destinationKind = 8;
+  sharedFile.destinationKind = lading::DestinationCustom;
   sharedFile.customFolder = elsewhere;
   PackageFile absent{"config.ini", "from the package"};
   absent.flags = lading::OnlyIfAbsent;
@@ -144,7 +144,7 @@ TEST_F(SilentInstall, EveryFileArrivesWithItsBytesAttributesAndTimesAndIsRecorde
   EXPECT_EQ(run.statuses, expected);
   for (const PackageFile& f : package_.files) {
     if (f.flags & (lading::FolderEntry | lading::ExternalFile | lading::OnlyIfAbsent)) continue;
-    std::string path = f.destinationKind == 8 ? elsewhere + f.name : target_ + f.name;
+    std::string path = f.destinationKind == lading::DestinationCustom ? elsewhere + f.name : target_ + f.name;
     EXPECT_TRUE(ReadWholeText(path) == f.content) << f.name;
   }
   EXPECT_EQ(ReadWholeText(target_ + "config.ini"), "the user's settings");
@@ -214,7 +214,7 @@ TEST_F(SilentInstall, AnUninstallerLeftByAnEarlierInstallationIsReusedWithItsLog
   package_.files = {{"first.txt", "one"}};
   ASSERT_EQ(lading_test::RunSilentInstall(Setup("first.exe")).exitCode, 0);
   package_.files = {{"second.txt", "two"}};
-  package_.languageFlags = lading::UninstallerOption | lading::RegisterForRemoval;
+  package_.languageFlags = lading::ReuseUninstaller | lading::RegisterForRemoval;
   lading_test::InstallRun run = lading_test::RunSilentInstall(Setup("second.exe"));
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.statuses[0], Status(0, "uninstall.exe"));
@@ -333,7 +333,7 @@ TEST_F(SilentInstall, AnIdenticalFileInUseInTheSystemFolderIsLeftAlone) {
   HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   PackageFile f{name, content};
-  f.destinationKind = 2;
+  f.destinationKind = lading::DestinationSharedSystem;
   package_.files = {f};
   package_.uninstaller = false;
   lading_test::InstallRun run = lading_test::RunSilentInstall(Setup());

@@ -108,7 +108,7 @@ TEST_F(DestinationUnderWindows, EveryKindGoesToItsFolder) {
       {0, 9, SpecialFolder(CSIDL_PERSONAL) + "\\sub\\app.dll"},
       {0, 10, SpecialFolder(CSIDL_APPDATA) + "\\sub\\app.dll"},
       {0, 11, folder_ + "app.dll"},
-      {lading::file_entry::SourceResident, 2, "C:\\media\\sub\\app.dll"},
+      {lading::SourceResident, 2, "C:\\media\\sub\\app.dll"},
   };
   for (const Case& c : cases) {
     std::vector<u8> entry = MakeEntry(c.flags, c.kind, "sub\\app.dll", "#TempDir#\\custom");

@@ -26,7 +26,6 @@ using lading::i32;
 using lading::u32;
 using lading::u8;
 using lading_test::TestEntry;
-namespace fe = lading::file_entry;
 
 std::string CurrentFolder() {
   char path[MAX_PATH];
@@ -51,7 +50,7 @@ class ChecksUnderWindows : public lading_test::InstallStateFixture {
     InstallStateFixture::TearDown();
   }
   void RequireFile(const std::string& pattern) {
-    lading::WriteU32(&settings_[lading::settings_field::kRequiredFileAt], 200);
+    lading::WriteU32(&settings_[lading::kSettingsRequiredFileAt], 200);
     memset(&settings_[200], 0, 200);
     memcpy(&settings_[200], pattern.c_str(), pattern.size());
   }
@@ -161,11 +160,11 @@ TEST_F(ChecksUnderWindows, FileInUseThatMustBeReplacedAtOnceStopsWithOutcome10) 
   SetInstallFolder(folder_);
   TestEntry held;
   held.name = "running.exe";
-  held.flags |= fe::ReplaceAtOnce;
+  held.flags |= lading::ReplaceAtOnce;
   held.size = 10;
   TestEntry free;
   free.name = "other.exe";
-  free.flags |= fe::ReplaceAtOnce;
+  free.flags |= lading::ReplaceAtOnce;
   UseTable({free, held});
   lading_test::WriteText(folder_ + "other.exe", "free");
   lading_test::LockedFile lock(folder_ + "running.exe");
@@ -197,7 +196,7 @@ TEST_F(ChecksUnderWindows, OtherLanguagesUninstallerRunsWithXAndIsDeletedAfterwa
 
   TestEntry uninstallerEntry;
   uninstallerEntry.name = "uninst.exe";
-  uninstallerEntry.kindBits = fe::UninstallerEntry;
+  uninstallerEntry.kindBits = lading::UninstallerEntry;
   lading_test::ProjectLanguage named;
   named.product = product;
   lading_test::ProjectLanguage unregistered;

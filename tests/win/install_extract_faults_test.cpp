@@ -68,7 +68,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     kept.flags = lading::OnlyIfAbsent;
     PackageFile shared{"s.dll", "shared library"};
     shared.flags = lading::SharedFile;
-    shared.destinationKind = 8;
+    shared.destinationKind = lading::DestinationCustom;
     shared.customFolder = elsewhere_;
     PackageFile external{"extra.txt", ""};
     external.flags = lading::ExternalFile;
@@ -166,7 +166,7 @@ class InstallationFaultWalk : public lading_test::LoadedPackage {
     if (outcome == 0 && !waits) {
       for (const PackageFile& f : package_.files) {
         if (f.flags & (lading::OnlyIfAbsent | lading::ExternalFile)) continue;
-        std::string path = (f.destinationKind == 8 ? elsewhere_ : target_) + f.name;
+        std::string path = (f.destinationKind == lading::DestinationCustom ? elsewhere_ : target_) + f.name;
         EXPECT_TRUE(ReadWholeText(path) == f.content) << where << ": " << f.name;
       }
       EXPECT_EQ(ReadWholeText(target_ + "extra.txt"), "external") << where;
@@ -201,7 +201,7 @@ TEST_F(InstallationFaultWalk, AnyFailedFileCallEndsWithADocumentedOutcomeAndLose
 // the first one's end record: whatever single call fails, the first log must still read.
 TEST_F(InstallationFaultWalk, AFailedSecondInstallationKeepsTheFirstLog) {
   first_ = setup_;  // writes the uninstaller with the first log
-  package_.languageFlags |= lading::UninstallerOption;
+  package_.languageFlags |= lading::ReuseUninstaller;
   setup_ = lading_test::WriteSetupProgram(package_, work_, "second.exe");
   lading::u32 calls = lading::WalkFaults(
       FaultSite::File, ERROR_ACCESS_DENIED,

@@ -25,7 +25,6 @@ namespace {
 using lading::gState;
 using lading_test::PackageFile;
 using lading_test::ReadWholeText;
-namespace fe = lading::file_entry;
 
 lading::u8* EntryAt(lading::u32 index) {
   lading::u8* e = gState.firstEntry;
@@ -50,7 +49,7 @@ TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone)
   std::string destination = lading_test::SystemFolder() + "\\" + name;
   DeleteFileA(destination.c_str());
   PackageFile system{name, "system library"};
-  system.destinationKind = 2;
+  system.destinationKind = lading::DestinationSharedSystem;
   package_.files = {{"a.txt", "first"}, system};
   ASSERT_TRUE(Load(lading_test::WriteSetupProgram(package_, work_)));
   ASSERT_TRUE(lading::StartInstallation());
@@ -60,7 +59,7 @@ TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone)
   EXPECT_EQ(gState.outcomeCode, 0);
   EXPECT_EQ(percentages, (std::vector<lading::u32>{33, 66, 100}));
   lading::u8* entry = EntryAt(2);
-  EXPECT_EQ(lading::FileEntryStatus(entry), fe::StatusDeferred);
+  EXPECT_EQ(lading::FileEntryStatus(entry), lading::StatusDeferred);
   const char* waiting = lading::DeferredWorkFileOf(entry);
   ASSERT_NE(waiting, nullptr);
   std::string workFile = waiting;
@@ -71,7 +70,7 @@ TEST_F(ExtractionSteps, ASystemFolderFileWaitsInItsWorkFileUntilTheFilesAreDone)
 
   lading::FinishInstallation();
   EXPECT_EQ(gState.outcomeCode, 0);
-  EXPECT_EQ(lading::FileEntryStatus(entry), fe::StatusNew);
+  EXPECT_EQ(lading::FileEntryStatus(entry), lading::StatusNew);
   EXPECT_EQ(ReadWholeText(destination), "system library");
   EXPECT_FALSE(lading_test::PathExists(workFile));
   EXPECT_FALSE(gState.copyStarted);

@@ -22,7 +22,6 @@ using lading::gState;
 using lading::u16;
 using lading::u32;
 using lading::u8;
-namespace fe = lading::file_entry;
 
 TEST(FaultInjectionUnderWindows, PlannedFailuresReachTheCallerWithTheirError) {
   std::string folder = lading_test::MakeTempFolder("faults");
@@ -95,18 +94,18 @@ TEST_F(ReplaceWalkUnderWindows, AnySingleFailedCallLosesNoFileNorItsAttributes) 
           std::string work = lading_test::ReadText(t->workFile_);
           // A file waiting to be replaced at the restart loses read-only on purpose: the
           // rename then could not replace it.
-          if (at == "old" && status != fe::StatusAtRestart) {
+          if (at == "old" && status != lading::StatusAtRestart) {
             EXPECT_EQ(GetFileAttributesA(t->destination_.c_str()) & kKept, t->attributes_ & kKept)
                 << where;
           }
-          if (status == fe::StatusReplaced) {
+          if (status == lading::StatusReplaced) {
             EXPECT_EQ(at, "new") << where;
             EXPECT_EQ(work, "<none>") << where;
-          } else if (status == fe::StatusAtRestart) {
+          } else if (status == lading::StatusAtRestart) {
             EXPECT_EQ(at, "old") << where;
             EXPECT_EQ(work, "new") << where;
           } else {
-            ASSERT_EQ(status, fe::StatusFailed) << where;
+            ASSERT_EQ(status, lading::StatusFailed) << where;
             EXPECT_EQ(work, "new") << where;
             if (at != "old") EXPECT_STREQ(t->workBuffer_, "") << where << ": only copy";
           }
@@ -129,7 +128,7 @@ TEST_F(ReplaceWalkUnderWindows, AFileWhoseDeleteFailsKeepsItsAttributes) {
     lading::FailCall(FaultSite::File, 4, ERROR_SHARING_VIOLATION);
     lading::ReplaceNow(entry_.data(), workBuffer_);
     EXPECT_TRUE(lading::FaultHappened(FaultSite::File));
-    EXPECT_EQ(lading::FileEntryStatus(entry_.data()), fe::StatusReplaced) << attributes;
+    EXPECT_EQ(lading::FileEntryStatus(entry_.data()), lading::StatusReplaced) << attributes;
     EXPECT_EQ(lading_test::ReadText(destination_), "old") << attributes;
     EXPECT_EQ(lading_test::ReadText(workFile_), "<none>") << attributes;
     EXPECT_EQ(GetFileAttributesA(destination_.c_str()) & kKept, attributes) << attributes;

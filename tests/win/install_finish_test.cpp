@@ -20,8 +20,6 @@ using lading::u16;
 using lading::u32;
 using lading::u8;
 using lading_test::TestEntry;
-namespace fe = lading::file_entry;
-namespace lf = lading::language_field;
 
 std::string U16(u32 v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 std::string U32(u32 v) { return U16(v & 0xFFFF) + U16(v >> 16); }
@@ -42,18 +40,18 @@ class FinishUnderWindows : public lading_test::InstallStateFixture {
     strcpy(gState.uninstallerFolder, folder_.c_str());
     TestEntry uninstallerEntry;
     uninstallerEntry.name = "uninst.exe";
-    uninstallerEntry.kindBits = fe::UninstallerEntry;
+    uninstallerEntry.kindBits = lading::UninstallerEntry;
     TestEntry program;
     program.name = "bin\\app.exe";
-    program.destinationKind = 0;
+    program.destinationKind = lading::DestinationInstallTree;
     TestEntry system;
     system.name = "shared.dll";
-    system.destinationKind = 8;
+    system.destinationKind = lading::DestinationCustom;
     system.customFolder = "#System#";
-    system.flags |= fe::SharedFile;
+    system.flags |= lading::SharedFile;
     UseTable({uninstallerEntry, program, system});
-    lading::SetFileEntryStatus(Entry(1), fe::StatusNew);
-    lading::SetFileEntryStatus(Entry(2), fe::StatusUnchanged);
+    lading::SetFileEntryStatus(Entry(1), lading::StatusNew);
+    lading::SetFileEntryStatus(Entry(2), lading::StatusUnchanged);
     product_ = "LadingTest Finish " + std::to_string(GetCurrentProcessId());
     uninstallKey_ = std::string(lading::kUninstallKeyPrefix) + product_;
     folderKey_ = "Software\\LadingTest Finish " + std::to_string(GetCurrentProcessId());
@@ -87,11 +85,11 @@ class FinishUnderWindows : public lading_test::InstallStateFixture {
 };
 
 TEST_F(FinishUnderWindows, LogFollowsTheProgramAndTheProductIsRegisteredForRemoval) {
-  UseFlags(lf::RegisterForRemoval, 2);
+  UseFlags(lading::RegisterForRemoval, 2);
   lading::FinishInstallation();
   std::string records = U32(2) + Counted(".\\bin") + Counted("app.exe") + std::string(1, '\0') +
                         Counted(SystemFolder()) + Counted("shared.dll") +
-                        std::string(1, static_cast<char>(lading::kRecordShared));
+                        std::string(1, static_cast<char>(lading::FileRecordShared));
   std::string expected = image_ + U16(0x1235) + U16(0) + U32(static_cast<u32>(records.size())) +
                          records + U16(0x7F7F) + U16(2) + U32(0);
   std::string written = lading_test::ReadText(uninstaller_);
@@ -114,7 +112,7 @@ TEST_F(FinishUnderWindows, WithoutTheRemovalFlagTheLogIsWrittenButNoKey) {
 
 TEST_F(FinishUnderWindows, FolderIsRecordedInTheRegistryAndAnIniFile) {
   // Root 7 is no root of the table and means HKEY_CURRENT_USER.
-  UseFlags(lf::RecordFolderInRegistry | lf::RecordFolderInIni, 7);
+  UseFlags(lading::RecordFolderInRegistry | lading::RecordFolderInIni, 7);
   lading::FinishInstallation();
   std::string withoutBackslash = folder_.substr(0, folder_.size() - 1);
   EXPECT_EQ(lading_test::RegistryValue(HKEY_CURRENT_USER, folderKey_, "InstallPath"),
@@ -126,7 +124,7 @@ TEST_F(FinishUnderWindows, FolderIsRecordedInTheRegistryAndAnIniFile) {
 }
 
 TEST_F(FinishUnderWindows, AFailedInstallationRecordsNothing) {
-  UseFlags(lf::RegisterForRemoval | lf::RecordFolderInRegistry | lf::RecordFolderInIni, 1);
+  UseFlags(lading::RegisterForRemoval | lading::RecordFolderInRegistry | lading::RecordFolderInIni, 1);
   gState.outcomeCode = 22;
   lading::FinishInstallation();
   EXPECT_EQ(lading_test::ReadText(uninstaller_), image_ + std::string(8, '\0'));

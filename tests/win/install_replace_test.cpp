@@ -20,7 +20,6 @@ using lading::u16;
 using lading::u32;
 using lading::u8;
 using lading_test::TestEntry;
-namespace fe = lading::file_entry;
 
 class ReplaceUnderWindows : public lading_test::InstallStateFixture {
  protected:
@@ -62,9 +61,9 @@ class ReplaceUnderWindows : public lading_test::InstallStateFixture {
 TEST_F(ReplaceUnderWindows, NewExistingAndReadOnlyDestinationsAreReplacedNow) {
   struct Case { const char* what; const char* old; bool readOnly; u16 status; };
   const Case cases[] = {
-      {"no file there", nullptr, false, fe::StatusNew},
-      {"a file there", "old", false, fe::StatusReplaced},
-      {"a read-only file there", "old", true, fe::StatusReplaced},
+      {"no file there", nullptr, false, lading::StatusNew},
+      {"a file there", "old", false, lading::StatusReplaced},
+      {"a read-only file there", "old", true, lading::StatusReplaced},
   };
   for (const Case& c : cases) {
     Prepare(c.old);
@@ -84,7 +83,7 @@ TEST_F(ReplaceUnderWindows, FileInUseIsReplacedAtRestartUnlessIdentical) {
   {
     lading_test::LockedFile held(destination_);
     ASSERT_TRUE(held.held());
-    EXPECT_EQ(Replace(), fe::StatusAtRestart);
+    EXPECT_EQ(Replace(), lading::StatusAtRestart);
   }
   EXPECT_EQ(gState.restartNeeded, 1);
   EXPECT_EQ(lading_test::ReadText(destination_), "old");
@@ -96,7 +95,7 @@ TEST_F(ReplaceUnderWindows, FileInUseIsReplacedAtRestartUnlessIdentical) {
   HANDLE reader = CreateFileA(destination_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(Replace(), fe::StatusReplaced);
+  EXPECT_EQ(Replace(), lading::StatusReplaced);
   CloseHandle(reader);
   EXPECT_EQ(gState.restartNeeded, 0);
   EXPECT_EQ(lading_test::ReadText(destination_), "new");
@@ -110,7 +109,7 @@ TEST_F(ReplaceUnderWindows, RenameThatFailsAfterTheDeletionKeepsTheWorkFile) {
   {
     lading_test::LockedFile held(workFile_);
     ASSERT_TRUE(held.held());
-    EXPECT_EQ(Replace(), fe::StatusFailed);
+    EXPECT_EQ(Replace(), lading::StatusFailed);
   }
   EXPECT_FALSE(lading_test::PathExists(destination_));
   EXPECT_EQ(lading_test::ReadText(workFile_), "new");
@@ -155,11 +154,11 @@ TEST_F(VersionQuestions, NewerOrOtherLanguageFileAsksAndTheAnswerDecides) {
     const char* question;
   };
   const Case cases[] = {
-      {"1.2.0.0 installed, 1.1.9.9 in the package, No", fe::CheckVersion, 0x00010001, 0x00090009,
+      {"1.2.0.0 installed, 1.1.9.9 in the package, No", lading::CheckVersion, 0x00010001, 0x00090009,
        0x0409, IDNO, false, "is newer."},
-      {"1.2.0.0 installed, 1.1.9.9 in the package, Yes", fe::CheckVersion, 0x00010001,
+      {"1.2.0.0 installed, 1.1.9.9 in the package, Yes", lading::CheckVersion, 0x00010001,
        0x00090009, 0x0409, IDYES, true, "is newer."},
-      {"German in the package, US English installed", fe::CheckLanguage, 0x00010002, 0, 0x0407,
+      {"German in the package, US English installed", lading::CheckLanguage, 0x00010002, 0, 0x0407,
        IDNO, false, "is in another language."},
   };
   for (const Case& c : cases) {
@@ -177,7 +176,7 @@ TEST_F(VersionQuestions, EqualVersionOrNoVersionResourceReplacesWithoutAQuestion
   const Case cases[] = {{"equal versions", library_}, {"no version resource", plain_}};
   for (const Case& c : cases) {
     strcpy(gState.workPath, c.path.c_str());
-    std::vector<u8> entry = VersionedEntry(fe::CheckVersion | fe::CheckLanguage, 0x00010002, 0, 0x0409);
+    std::vector<u8> entry = VersionedEntry(lading::CheckVersion | lading::CheckLanguage, 0x00010002, 0, 0x0409);
     // A box, if one came, would be answered No and keep the file.
     lading_test::DialogAnswer answer(folder_, IDNO, 2000);
     EXPECT_TRUE(lading::AskReplaceNewer(entry.data())) << c.what;

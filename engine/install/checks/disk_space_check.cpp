@@ -19,16 +19,16 @@ struct SpaceScan {
 };
 
 bool IsCounted(const u8* entry) {
-  return !(FileEntryFlags(entry) & (file_entry::SourceResident | file_entry::FolderEntry)) &&
+  return !(FileEntryFlags(entry) & (SourceResident | FolderEntry)) &&
          EntryAppliesTo(entry, gState.osClass);
 }
 
 void CountEntry(u8* entry, SpaceScan* scan) {
   u32 flags = FileEntryFlags(entry);
   u32 size = FileEntrySize(entry);
-  bool font = FileEntryDestinationKind(entry) == file_entry::kFontDestination;
-  bool replaceAtOnce = (flags & file_entry::ReplaceAtOnce) != 0;
-  if ((CurrentLanguageFlags() & language_field::FullSizeSpaceCheck) && !font && !replaceAtOnce) {
+  bool font = FileEntryDestinationKind(entry) == DestinationFonts;
+  bool replaceAtOnce = (flags & ReplaceAtOnce) != 0;
+  if ((CurrentLanguageFlags() & FullSizeSpaceCheck) && !font && !replaceAtOnce) {
     TallyFile(&scan->tally, size, -1);
     return;
   }
@@ -46,7 +46,7 @@ void CountEntry(u8* entry, SpaceScan* scan) {
     TallyFile(&scan->tally, size, existingSize);
     // An existing font belongs to the system: the uninstaller must not remove it.
     if (font)
-      SetFileEntryFlags(entry, flags | file_entry::NoUninstall);
+      SetFileEntryFlags(entry, flags | NoUninstall);
     else if (attributes & kAttributeReadOnly)
       gState.readOnlyFilesFound = true;
   }

@@ -4,13 +4,14 @@
 #include "platform/file.h"
 #include "core/install_state.h"
 #include "core/paths.h"
+#include "core/outcome.h"
 
 namespace lading {
 
 i32 PrepareInstallFolder() {
   char* folder = gState.installFolder;
   RemoveBackslash(folder);
-  if (!folder[0] || !IsExistingFolder(folder)) return 5;
+  if (!folder[0] || !IsExistingFolder(folder)) return kOutcomeBadFolder;
   AddBackslash(folder);
   return 0;
 }

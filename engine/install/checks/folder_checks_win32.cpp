@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "core/install_state.h"
 #include "core/paths.h"
+#include "core/outcome.h"
 #include "messages/messages.h"
 
 namespace lading {
@@ -16,19 +17,19 @@ namespace lading {
 i32 PrepareInstallFolder() {
   char* folder = gState.installFolder;
   RemoveBackslash(folder);
-  if (!folder[0]) return 5;
+  if (!folder[0]) return kOutcomeBadFolder;
   char full[kPathCapacity];
   char* filePart = nullptr;
   DWORD n = GetFullPathNameA(folder, sizeof full, full, &filePart);
   if (n > 0 && n < sizeof full) CopyText(folder, full, kPathCapacity);
   if (!SetCurrentFolder(folder)) {
-    if (!AskThenNotify(kCreateFolderQuestion, 0)) return -1;
+    if (!AskThenNotify(kCreateFolderQuestion, 0)) return kOutcomeFolderDeclined;
     AddBackslash(folder);
     // A package that only shows a page installs nothing, so it creates no folder either.
     if (gState.singlePagePackage) return 0;
     CreateFolderPath(folder);
     RemoveBackslash(folder);
-    if (!SetCurrentFolder(folder)) return 5;
+    if (!SetCurrentFolder(folder)) return kOutcomeBadFolder;
   }
   AddBackslash(folder);
   return 0;

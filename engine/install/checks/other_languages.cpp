@@ -10,10 +10,10 @@ namespace lading {
 const char* OtherLanguageProduct(u32 language) {
   if (language >= kMaxLanguages || language >= gState.languageCount) return nullptr;
   const u8* first = FileEntryOfLanguage(language, 0);
-  if (!first || !(FileEntryKind(first) & file_entry::UninstallerEntry)) return nullptr;
+  if (!first || !(FileEntryKind(first) & UninstallerEntry)) return nullptr;
   const char* product = RecordTextField(gState.languageRecords[language],
                                         gState.languageRecordSizes[language],
-                                        language_field::kProductNameAt);
+                                        kProductNameOffsetAt);
   return product && product[0] ? product : nullptr;
 }
 

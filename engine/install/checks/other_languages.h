@@ -1,14 +1,11 @@
 // Removing installations of the same package made in another of its languages.
 #pragma once
 
+#include "platform/registry_locations.h"
 #include "platform/types.h"
 
 namespace lading {
 
-// The registry key of the product's entry in the list of installed programs is this prefix
-// followed by the product name.
-constexpr char kUninstallKeyPrefix[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr u32 kUninstallStringCapacity = 360;
 // How long the uninstaller's file may stay in use after its process ended.
 constexpr u32 kUninstallerDeleteWaitMs = 3000;

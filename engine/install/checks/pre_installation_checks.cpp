@@ -22,21 +22,21 @@ namespace {
 
 // Bits an entry loses when it does not apply to the running Windows: nothing is registered,
 // run or insisted on for a file that is not installed.
-constexpr u32 kInapplicableBits = file_entry::ReplaceAtOnce | file_entry::ScreenSaver |
-                                  file_entry::SelfRegister | file_entry::RunAfterInstallBits;
+constexpr u32 kInapplicableBits = ReplaceAtOnce | ScreenSaver |
+                                  SelfRegister | RunAfterInstallBits;
 
 bool IsScanned(const u8* entry) {
-  return !(FileEntryFlags(entry) & (file_entry::SourceResident | file_entry::FolderEntry)) &&
-         !(FileEntryKind(entry) & file_entry::UninstallerEntry);
+  return !(FileEntryFlags(entry) & (SourceResident | FolderEntry)) &&
+         !(FileEntryKind(entry) & UninstallerEntry);
 }
 
 void QueueEntryAndBase(const u8* entry) {
   gState.downloadsNeeded = true;
   QueueDownload(entry);
-  if (!(FileEntryKind(entry) & file_entry::DeltaEntry)) return;
-  const u8* base = FileEntryOfLanguage(ReadU16(entry + file_entry::kDataListAt),
-                                       ReadU32(entry + file_entry::kDataIndexAt));
-  if (base && (FileEntryFlags(base) & file_entry::Download)) QueueDownload(base);
+  if (!(FileEntryKind(entry) & DeltaEntry)) return;
+  const u8* base = FileEntryOfLanguage(ReadU16(entry + kEntryDataListAt),
+                                       ReadU32(entry + kEntryDataIndexAt));
+  if (base && (FileEntryFlags(base) & Download)) QueueDownload(base);
 }
 
 void ScanEntry(u8* entry) {
@@ -50,16 +50,16 @@ void ScanEntry(u8* entry) {
   if (!destination[0]) return;
   // A destination that cannot be looked up is left to the extraction, which fails it.
   u32 error = 0;
-  if ((flags & file_entry::OnlyIfAbsent) && LookUpPresence(destination, &error) != Presence::Absent)
+  if ((flags & OnlyIfAbsent) && LookUpPresence(destination, &error) != Presence::Absent)
     return;
   u32 checksum = FileEntryChecksum(entry);
   if (inUse && checksum != 0 && ExistingFileMatches(destination, FileEntrySize(entry), checksum))
     return;
-  if ((flags & (file_entry::CheckVersion | file_entry::CheckLanguage)) && !AskReplaceNewer(entry)) {
-    SetFileEntryFlags(entry, flags | file_entry::OnlyIfAbsent);
+  if ((flags & (CheckVersion | CheckLanguage)) && !AskReplaceNewer(entry)) {
+    SetFileEntryFlags(entry, flags | OnlyIfAbsent);
     return;
   }
-  if (flags & file_entry::Download) QueueEntryAndBase(entry);
+  if (flags & Download) QueueEntryAndBase(entry);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void ScanFileTable() {
 bool RunPreInstallationChecks() {
   gState.entryIndex = -1;
   gState.currentEntry = gState.firstEntry;
-  gState.outcomeCode = 0;
+  gState.outcomeCode = kOutcomeSuccess;
   if (!CheckRequiredFile()) {
     SetOutcome(kOutcomeRequiredFileMissing, nullptr);
     return false;
@@ -100,7 +100,7 @@ bool RunPreInstallationChecks() {
     }
     gState.folderChecked = true;
   }
-  if (SettingsFlags() & settings_field::RemoveOtherLanguages) RemoveOtherLanguageInstallations();
+  if (SettingsFlags() & RemoveOtherLanguages) RemoveOtherLanguageInstallations();
   ScanFileTable();
   if (gState.downloadsNeeded) CloseDownloadQueue();
   return true;

@@ -8,7 +8,7 @@ namespace lading {
 
 bool CheckRequiredFile() {
   if (gState.requiredFileChecked) return true;
-  const char* required = SettingsText(settings_field::kRequiredFileAt);
+  const char* required = SettingsText(kSettingsRequiredFileAt);
   if (!required || !required[0]) return true;
   char pattern[kPathCapacity];
   // A name too long for a path buffer names no file; its cut form might name a wrong one.

@@ -20,7 +20,7 @@ bool AskDataError() {
     accepted = ShowMessage(buffer, kQuestionStyle) == kAnswerYes;
     Release(buffer);
   }
-  if (!accepted) SetOutcome(kOutcomeDataError, gState.workPath);
+  if (!accepted) SetOutcome(kOutcomeChecksumError, gState.workPath);
   return accepted;
 }
 

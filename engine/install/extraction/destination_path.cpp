@@ -59,7 +59,7 @@ bool ChooseBaseFolder(const DestinationRule& rule, const u8* entry, const char* 
       // Expanded straight from the entry, so a long text that shrinks by expansion is not cut
       // first. An empty result would make the path relative to whatever the current folder
       // is; the install folder stays instead.
-      if (ExpandVariables(folder, FileEntryString(entry, file_entry::kCustomFolderString),
+      if (ExpandVariables(folder, FileEntryString(entry, CustomFolderString),
                           sizeof folder) >= sizeof folder)
         return false;
       found = folder[0] != 0;
@@ -71,19 +71,24 @@ bool ChooseBaseFolder(const DestinationRule& rule, const u8* entry, const char* 
 
 }  // namespace
 
-DestinationRule RuleForDestinationKind(u32 destinationKind) {
+DestinationRule RuleForDestinationKind(DestinationKind destinationKind) {
   switch (destinationKind) {
-    case 0: return {DestinationFolder::InstallFolder, 0, true, false};
-    case 1: return {DestinationFolder::WindowsFolder, 0, false, false};
-    case 2: return {DestinationFolder::SharedFileFolder, 0, false, true};
-    case 3: return {DestinationFolder::ShellFolder, kFolderFonts, false, true};
-    case 5: return {DestinationFolder::ShellFolder, kFolderDesktopDirectory, false, false};
-    case 6: return {DestinationFolder::ShellFolder, kFolderCommonDesktopDirectory, false, false};
-    case 7: return {DestinationFolder::TempFolder, 0, false, false};
-    case 8: return {DestinationFolder::CustomFolder, 0, false, false};
-    case 9: return {DestinationFolder::ShellFolder, kFolderPersonal, true, false};
-    case 10: return {DestinationFolder::ShellFolder, kFolderAppData, true, false};
-    default: return {DestinationFolder::InstallFolder, 0, false, false};  // 4 and above 10
+    case DestinationInstallTree: return {DestinationFolder::InstallFolder, 0, true, false};
+    case DestinationWindows: return {DestinationFolder::WindowsFolder, 0, false, false};
+    case DestinationSharedSystem: return {DestinationFolder::SharedFileFolder, 0, false, true};
+    case DestinationFonts: return {DestinationFolder::ShellFolder, kFolderFonts, false, true};
+    case DestinationUserDesktop:
+      return {DestinationFolder::ShellFolder, kFolderDesktopDirectory, false, false};
+    case DestinationCommonDesktop:
+      return {DestinationFolder::ShellFolder, kFolderCommonDesktopDirectory, false, false};
+    case DestinationTemp: return {DestinationFolder::TempFolder, 0, false, false};
+    case DestinationCustom: return {DestinationFolder::CustomFolder, 0, false, false};
+    case DestinationDocumentsTree:
+      return {DestinationFolder::ShellFolder, kFolderPersonal, true, false};
+    case DestinationAppDataTree:
+      return {DestinationFolder::ShellFolder, kFolderAppData, true, false};
+    default:  // DestinationInstallFolder and every value above the last kind
+      return {DestinationFolder::InstallFolder, 0, false, false};
   }
 }
 
@@ -94,8 +99,8 @@ DestinationRule RuleForDestinationKind(u32 destinationKind) {
 i32 GetDestinationPath(const u8* entry) {
   char* path = gState.workPath;
   CopyText(path, InstallFolder(), kPathCapacity);
-  const char* name = FileEntryString(entry, file_entry::kNameString);
-  if (FileEntryFlags(entry) & file_entry::SourceResident)
+  const char* name = FileEntryString(entry, NameString);
+  if (FileEntryFlags(entry) & SourceResident)
     return SourceResidentPath(path, name) ? kDestinationFree : Refuse(kDestinationTooLong);
   DestinationRule rule = RuleForDestinationKind(FileEntryDestinationKind(entry));
   const char* baseName = FileNamePart(name);
@@ -111,7 +116,7 @@ i32 GetDestinationPath(const u8* entry) {
 }
 
 void RefuseDestination(const u8* entry) {
-  SetOutcome(kOutcomeCannotCreate, FileEntryString(entry, file_entry::kNameString));
+  SetOutcome(kOutcomeCannotCreate, FileEntryString(entry, NameString));
 }
 
 void ResolveFileReference(char* destination, const char* text) {
@@ -120,7 +125,7 @@ void ResolveFileReference(char* destination, const char* text) {
   if (text[0]) {
     FileTableWalk walk = WalkCurrentFileTable();
     while (const u8* entry = NextFileEntry(&walk)) {
-      if (EqualNoCase(text, FileEntryString(entry, file_entry::kNameString))) {
+      if (EqualNoCase(text, FileEntryString(entry, NameString))) {
         GetDestinationPath(entry);
         named = true;
         break;

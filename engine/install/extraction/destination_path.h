@@ -1,6 +1,7 @@
 // Where each file of the package goes.
 #pragma once
 
+#include "formats/package_format.h"
 #include "platform/types.h"
 
 namespace lading {
@@ -22,8 +23,9 @@ struct DestinationRule {
   bool sharedPlace;  // a shared system place: the existing file may be in use
 };
 
-// The rule of `destinationKind`; kinds above 10 are treated as kind 4.
-DestinationRule RuleForDestinationKind(u32 destinationKind);
+// The rule of `destinationKind`; values above the last kind are treated as
+// DestinationInstallFolder.
+DestinationRule RuleForDestinationKind(DestinationKind destinationKind);
 
 // What GetDestinationPath found.
 constexpr i32 kDestinationFree = 0;

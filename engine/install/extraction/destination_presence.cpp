@@ -28,7 +28,7 @@ Presence LookUpPresence(const char* path, u32* error) {
 
 void FailPresenceLookUp(const char* path, u32 error) {
   gState.systemErrorCode = error;
-  SetOutcome(kOutcomeSystemError, path);
+  SetOutcome(kOutcomeWindowsError, path);
 }
 
 }  // namespace lading

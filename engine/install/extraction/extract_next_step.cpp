@@ -46,7 +46,7 @@ i32 Stop() {
 // Downloading is not built yet, so no entry is ever queued: the download phase finds its
 // queue exhausted and hands over to the file phase. False when the table has no entries.
 bool EndDownloadPhase() {
-  gState.outcomeCode = 0;
+  gState.outcomeCode = kOutcomeSuccess;
   gState.downloadsNeeded = false;
   if (gState.entryCount == 0) return false;
   SetProgress(0);
@@ -83,7 +83,7 @@ EarlierLog FindEarlierLog(const char* path) {
     bool absent = error == file_error::kFileNotFound || error == file_error::kPathNotFound;
     return absent ? EarlierLog::None : EarlierLog::Unknown;
   }
-  u8 tail[kUninstallerEndMarkSize];
+  u8 tail[kSectionHeaderSize];
   u32 size = FileSize(file);
   EarlierLog found = EarlierLog::Unknown;
   if (size != 0xFFFFFFFFu && size < sizeof tail) {
@@ -104,7 +104,7 @@ bool NoteUninstaller() {
   CopyText(gState.uninstallerPath, gState.workPath, kPathCapacity);
   CopyText(gState.uninstallerFolder, gState.workPath, kPathCapacity);
   CutToFolder(gState.uninstallerFolder);
-  if (!(CurrentLanguageFlags() & language_field::ReuseUninstaller)) return true;
+  if (!(CurrentLanguageFlags() & ReuseUninstaller)) return true;
   EarlierLog earlier = FindEarlierLog(gState.workPath);
   if (earlier == EarlierLog::Unknown) SetOutcome(kOutcomeCannotOpen, gState.workPath);
   if (earlier != EarlierLog::None) return false;
@@ -116,7 +116,7 @@ bool NoteUninstaller() {
 // True when the extraction puts the entry at its destination: not a file used in place
 // beside the setup program, and meant for the running Windows.
 bool IsInstalledHere(const u8* entry) {
-  return !(FileEntryFlags(entry) & file_entry::SourceResident) &&
+  return !(FileEntryFlags(entry) & SourceResident) &&
          EntryAppliesTo(entry, gState.osClass);
 }
 
@@ -124,7 +124,7 @@ bool IsInstalledHere(const u8* entry) {
 // a file unless it has NoUninstall.
 bool WouldBeRecorded(const u8* entry) {
   u32 flags = FileEntryFlags(entry);
-  return (flags & file_entry::FolderEntry) || !(flags & file_entry::NoUninstall);
+  return (flags & FolderEntry) || !(flags & NoUninstall);
 }
 
 // Finds the next entry with a destination. False at the end of the table, on a damaged
@@ -134,7 +134,7 @@ bool NextEntryWithDestination(Step* step) {
     step->entry = TakeNextEntry();
     if (!step->entry) return false;
     step->kind = FileEntryKind(step->entry);
-    SetFileEntryStatus(step->entry, file_entry::StatusNone);
+    SetFileEntryStatus(step->entry, StatusNone);
     i32 destination = GetDestinationPath(step->entry);
     step->inUse = destination == kDestinationInUse;
     if (IsInstalledHere(step->entry)) {
@@ -150,7 +150,7 @@ bool NextEntryWithDestination(Step* step) {
       }
     }
     if (!gState.workPath[0]) continue;
-    if ((step->kind & file_entry::UninstallerEntry) && !NoteUninstaller()) {
+    if ((step->kind & UninstallerEntry) && !NoteUninstaller()) {
       if (gState.outcomeCode != 0) return false;
       continue;
     }
@@ -172,7 +172,7 @@ void CreateEntryFolder() {
 // set when an OnlyIfAbsent destination cannot be looked up.
 bool KeepsExistingFile(const Step& step) {
   const char* destination = gState.workPath;
-  if (FileEntryFlags(step.entry) & file_entry::OnlyIfAbsent) {
+  if (FileEntryFlags(step.entry) & OnlyIfAbsent) {
     u32 error = 0;
     Presence presence = LookUpPresence(destination, &error);
     if (presence == Presence::Unknown) FailPresenceLookUp(destination, error);
@@ -187,24 +187,24 @@ bool KeepsExistingFile(const Step& step) {
 // What follows once an entry was processed without an error.
 void FinishEntry(const Step& step) {
   u8* entry = step.entry;
-  if (step.kind & file_entry::UninstallerEntry) {
+  if (step.kind & UninstallerEntry) {
     // An uninstaller in use (another language's, still running) is replaced at the restart
     // by its work file: the log must go into that file, or it is lost with the old one.
-    if (FileEntryStatus(entry) == file_entry::StatusAtRestart)
+    if (FileEntryStatus(entry) == StatusAtRestart)
       CopyText(gState.uninstallerLogFile, gState.tempFilePath, kPathCapacity);
-    SetFileEntryStatus(entry, file_entry::StatusNone);
+    SetFileEntryStatus(entry, StatusNone);
   }
   gState.tempFilePath[0] = 0;  // the work file now belongs to the entry or to the restart
-  u16 status = FileEntryStatus(entry);
+  EntryStatus status = FileEntryStatus(entry);
   u32 flags = FileEntryFlags(entry);
-  u32 kind = FileEntryDestinationKind(entry);
+  DestinationKind kind = FileEntryDestinationKind(entry);
   if (CountsAsSharedFile(kind, flags, status)) CountSharedFile(gState.workPath);
-  bool placed = status == file_entry::StatusReplaced || status == file_entry::StatusNew;
-  if (kind == file_entry::kFontDestination && placed) InstallFont(gState.workPath);
-  if ((flags & file_entry::SelfRegister) && RegistersAfterCopy(status, gState.forceRegister) &&
+  bool placed = status == StatusReplaced || status == StatusNew;
+  if (kind == DestinationFonts && placed) InstallFont(gState.workPath);
+  if ((flags & SelfRegister) && RegistersAfterCopy(status, gState.forceRegister) &&
       !RegisterComponent(entry))
     SetOutcome(kOutcomeAccessDenied, gState.workPath);
-  if (flags & file_entry::ScreenSaver) gState.screenSaverEntry = entry;
+  if (flags & ScreenSaver) gState.screenSaverEntry = entry;
   if (flags & SystemComponent) gState.componentsStarted = true;
 }
 
@@ -220,25 +220,25 @@ i32 ExtractNextStep() {
   if (!NextEntryWithDestination(&step)) return Stop();
   u32 end = EntryEndPercent(gState.entryIndex, gState.entryCount);
   u32 flags = FileEntryFlags(step.entry);
-  if ((flags & file_entry::SourceResident) || !EntryAppliesTo(step.entry, gState.osClass)) {
+  if ((flags & SourceResident) || !EntryAppliesTo(step.entry, gState.osClass)) {
     SetProgress(end);
     return 1;
   }
-  if (flags & file_entry::FolderEntry) {
+  if (flags & FolderEntry) {
     CreateEntryFolder();
     SetProgress(end);
     return 1;
   }
   if (KeepsExistingFile(step)) {
-    SetFileEntryStatus(step.entry, file_entry::StatusUnchanged);
+    SetFileEntryStatus(step.entry, StatusUnchanged);
   } else if (gState.outcomeCode != 0) {
     return Stop();
   } else if (!WriteWorkFile(step.entry, step.kind) || !PlaceWorkFile(step.entry, step.inUse)) {
     return Stop();
   }
-  if (gState.outcomeCode != 0) return Stop();
+  if (gState.outcomeCode != kOutcomeSuccess) return Stop();
   FinishEntry(step);
-  if (gState.outcomeCode != 0) return 0;
+  if (gState.outcomeCode != kOutcomeSuccess) return 0;
   SetProgress(end);
   return 1;
 }

@@ -18,37 +18,37 @@ namespace lading {
 // On entry the work file is verified and closed. On exit see extract_place_file.h.
 bool PlaceWorkFile(u8* entry, bool inUse) {
   const char* destination = gState.workPath;
-  u32 kind = FileEntryDestinationKind(entry);
+  DestinationKind kind = FileEntryDestinationKind(entry);
   u32 flags = FileEntryFlags(entry);
   // A font in use may be freed once Windows forgets the old font; this engine does not remove
   // the old font's registration, so the test is simply made again here.
-  if (kind == file_entry::kFontDestination && FileExists(destination))
+  if (kind == DestinationFonts && FileExists(destination))
     inUse = IsFileLocked(destination);
   if (IsDeferredUntilAllFiles(kind, flags)) {
     if (!AttachDeferredWorkFile(entry, gState.tempFilePath)) {
       SetOutcome(kOutcomeNoMemory, nullptr);
       return false;
     }
-    SetFileEntryStatus(entry, file_entry::StatusDeferred);
+    SetFileEntryStatus(entry, StatusDeferred);
     return true;
   }
   if (inUse) {
-    SetFileEntryStatus(entry, file_entry::StatusFailed);
+    SetFileEntryStatus(entry, StatusFailed);
     if (ReplaceAtRestart(destination, gState.tempFilePath)) {
       if (gState.restartNeeded == 0) gState.restartNeeded = 1;
-      SetFileEntryStatus(entry, file_entry::StatusAtRestart);
+      SetFileEntryStatus(entry, StatusAtRestart);
     }
   } else {
     ReplaceNow(entry, gState.tempFilePath);
   }
-  u16 status = FileEntryStatus(entry);
-  if (status == file_entry::StatusFailed) {
+  EntryStatus status = FileEntryStatus(entry);
+  if (status == StatusFailed) {
     SetOutcome(kOutcomeAccessDenied, destination);
     return false;
   }
-  if (FileEntryFileOptions(entry) & file_entry::ReadOnlyAfterInstall) {
+  if (FileEntryFileOptions(entry) & ReadOnlyAfterInstall) {
     // A file waiting for the restart takes its attribute with it when Windows moves it.
-    bool waits = status == file_entry::StatusAtRestart;
+    bool waits = status == StatusAtRestart;
     WriteFileAttributes(waits ? gState.tempFilePath : destination, kAttributeReadOnly);
   }
   return true;

@@ -109,7 +109,7 @@ bool CopyExternalFile(const char* name) {
   if (!copied) {
     // A failed CopyFile leaves nothing under the new name, and the name may be another's.
     gState.tempFilePath[0] = 0;
-    SetOutcome(kOutcomeSystemError, name);
+    SetOutcome(kOutcomeWindowsError, name);
     return false;
   }
   // CopyFile keeps the attributes of the original, and a read-only work file could not be
@@ -125,12 +125,12 @@ bool CopyExternalFile(const char* name) {
 // Decompresses the entry's stored data from the payload into `output`. False when the
 // installation stops: the outcome is set, or the user cancelled.
 bool CopyStoredData(const u8* entry, FileHandle output, u32* written, u32* checksum) {
-  if (SeekPayload(ReadU32(entry + file_entry::kDataOffsetAt)) != 0) return false;
-  i32 result = ExtractStream(output, &gState.sourceFile, ReadU32(entry + file_entry::kPackedSizeAt),
+  if (SeekPayload(ReadU32(entry + kEntryDataOffsetAt)) != 0) return false;
+  i32 result = ExtractStream(output, &gState.sourceFile, ReadU32(entry + kEntryPackedSizeAt),
                              written, checksum);
   if (UserCancelled()) return false;
   if (result == StreamOk) return true;
-  const char* name = FileEntryString(entry, file_entry::kNameString);
+  const char* name = FileEntryString(entry, NameString);
   SetOutcome(StreamErrorOutcome(result, name, gState.tempFilePath), nullptr);
   return false;
 }
@@ -153,11 +153,11 @@ bool WriteUninstaller(const u8* entry, FileHandle output) {
 // announce none or they do not lie inside the entry.
 const u8* FileTimesOf(const u8* entry) {
   u32 flags = FileEntryFlags(entry);
-  if (!(flags & file_entry::HasFileTimes)) return nullptr;
-  u32 at = file_entry::kFixedSize;
-  if (flags & (file_entry::CheckVersion | file_entry::CheckLanguage))
-    at += file_entry::kVersionBlockSize;
-  if (FileEntryRecordSize(entry) < at + file_entry::kFileTimesSize) return nullptr;
+  if (!(flags & HasFileTimes)) return nullptr;
+  u32 at = kFileEntryFixedSize;
+  if (flags & (CheckVersion | CheckLanguage))
+    at += kVersionBlockSize;
+  if (FileEntryRecordSize(entry) < at + kFileTimesSize) return nullptr;
   return entry + at;
 }
 
@@ -189,7 +189,7 @@ bool WriteFileData(const u8* entry, FileHandle* output) {
 // exit see extract_work_file.h; the work file is closed in every case.
 bool WriteWorkFile(u8* entry, u16 kind) {
   u32 flags = FileEntryFlags(entry);
-  const char* name = FileEntryString(entry, file_entry::kNameString);
+  const char* name = FileEntryString(entry, NameString);
   gState.tempFilePath[0] = 0;
   if (NeedsDeltaOrDownload(kind, flags)) {
     // This engine neither rebuilds deltas nor downloads: saying so beats installing the
@@ -218,7 +218,7 @@ bool WriteWorkFile(u8* entry, u16 kind) {
     return false;
   }
   bool written;
-  if (kind & file_entry::UninstallerEntry) {
+  if (kind & UninstallerEntry) {
     written = WriteUninstaller(entry, output);
     if (!CloseFile(&output) && written) {
       SetOutcome(kOutcomeCannotWrite, gState.tempFilePath);

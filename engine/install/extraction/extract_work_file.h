@@ -5,14 +5,6 @@
 
 namespace lading {
 
-// Section-7 outcomes of writing a work file.
-constexpr i32 kOutcomeNoMemory = 12;
-constexpr i32 kOutcomeCannotCreate = 17;
-constexpr i32 kOutcomeCannotWrite = 19;
-constexpr i32 kOutcomeDiskFullWriting = 20;
-constexpr i32 kOutcomeInvalidData = 31;
-constexpr i32 kOutcomeSystemError = 1000;
-
 // Writes the entry whose destination is in gState.workPath into a new work file beside it and
 // names that file in gState.tempFilePath. True when the work file holds the entry's bytes
 // (verified, or accepted by the user after a mismatch). False when the installation stops:

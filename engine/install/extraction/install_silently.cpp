@@ -4,6 +4,7 @@
 #include "install/finish/finish_installation.h"
 #include "install/checks/start_installation.h"
 #include "core/install_state.h"
+#include "core/outcome.h"
 #include "messages/pump.h"
 
 namespace lading {
@@ -19,7 +20,7 @@ void InstallSilently() {
   // The loop stops on a cancellation without an outcome of its own; the progress page would
   // report it. Without a page, finishing with outcome 0 would complete and record a partial
   // installation as if it had succeeded.
-  if (gState.pageResult == kPageCancelled && gState.outcomeCode == 0) {
+  if (gState.pageResult == kPageCancelled && gState.outcomeCode == kOutcomeSuccess) {
     gState.outcomeCode = kOutcomeCancelled;
     gState.installAborted = true;
   }

@@ -6,9 +6,6 @@
 
 namespace lading {
 
-// Section-7 outcome of an installation that the user cancelled.
-constexpr i32 kOutcomeCancelled = 15;
-
 // Runs StartInstallation, then ExtractNextStep until it reports no more work, processing the
 // thread's waiting messages after every step, then FinishInstallation. Returns at once when
 // StartInstallation fails. A cancellation (a WM_QUIT taken while copying) ends the

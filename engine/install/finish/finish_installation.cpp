@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "core/install_state.h"
 #include "core/paths.h"
+#include "core/outcome.h"
 
 namespace lading {
 namespace {
@@ -34,12 +35,12 @@ void ApplySystemChanges() {
 }  // namespace
 
 void FinishInstallation() {
-  if (gState.outcomeCode != 0 || !gState.copyStarted)
+  if (gState.outcomeCode != kOutcomeSuccess || !gState.copyStarted)
     DiscardTemporaryFiles();
   else
     CompleteDeferredFiles();
   CloseSource();
-  if (gState.outcomeCode == 0) {
+  if (gState.outcomeCode == kOutcomeSuccess) {
     if (gState.uninstallerPath && gState.uninstallerPath[0])
       WriteUninstallLog();
     else
@@ -48,7 +49,7 @@ void FinishInstallation() {
   // A log that could not be written ends the installation as a failed one ends.
   if (gState.outcomeCode == 0) {
     ApplySystemChanges();
-    RunAfterInstall(kRunAfterFilesInstalled, kRunAnyKind, kRunNormalMode);
+    RunAfterInstall(RunAfterFilesInstalled, kRunAnyKind, kRunNormalMode);
   }
   if (gState.forcedPage == 0xFFFF) GoToPage(kFinishPage);
   gState.copyStarted = false;

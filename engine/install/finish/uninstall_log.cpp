@@ -23,7 +23,7 @@ struct LogWrite {
   const char* path;
   FileHandle file;
   u32 start;                       // the file's size before this installation
-  u8 replaced[kLogHeaderSize];     // its last 8 bytes then: a placeholder or an end record
+  u8 replaced[kSectionHeaderSize];     // its last 8 bytes then: a placeholder or an end record
   WriteResult failure;             // Written while every call has succeeded
 };
 
@@ -44,7 +44,7 @@ void Fail(LogWrite* log) {
 }
 
 void PutHeader(LogWrite* log, u16 id, u16 flags, u32 length) {
-  u8 header[kLogHeaderSize];
+  u8 header[kSectionHeaderSize];
   WriteU16(header, id);
   WriteU16(header + 2, flags);
   WriteU32(header + 4, length);
@@ -61,8 +61,8 @@ u32 PutCounted(u8* at, const char* text) {
 
 bool IsRecorded(const u8* entry) {
   u32 flags = FileEntryFlags(entry);
-  if (flags & file_entry::FolderEntry) return true;
-  return IsInstalledStatus(FileEntryStatus(entry)) && !(flags & file_entry::NoUninstall);
+  if (flags & FolderEntry) return true;
+  return IsInstalledStatus(FileEntryStatus(entry)) && !(flags & NoUninstall);
 }
 
 // Writes the record of every installed entry of the current table; returns their number.
@@ -72,7 +72,7 @@ u32 WriteRecords(LogWrite* log) {
   while (const u8* entry = NextFileEntry(&walk)) {
     GetDestinationPath(entry);
     if (gState.workPath[0] && IsRecorded(entry)) {
-      bool folder = (FileEntryFlags(entry) & file_entry::FolderEntry) != 0;
+      bool folder = (FileEntryFlags(entry) & FolderEntry) != 0;
       WriteResult result = log->failure;
       if (result == WriteResult::Written)
         result = Checked(WriteFileRecord(log->file, folder ? 0 : FileRecordFlags(entry)));
@@ -95,11 +95,11 @@ void AppendUninstallData(LogWrite* log) {
 void CompleteFilesSection(LogWrite* log, u32 count) {
   if (log->failure != WriteResult::Written) return;
   u32 end = FilePosition(log->file);
-  if (end == 0xFFFFFFFFu || end < log->start || !SeekFile(log->file, log->start - kLogHeaderSize))
+  if (end == 0xFFFFFFFFu || end < log->start || !SeekFile(log->file, log->start - kSectionHeaderSize))
     return Fail(log);
   u8 countField[4];
   WriteU32(countField, count);
-  PutHeader(log, kInstalledFilesSection, 0, end - log->start);
+  PutHeader(log, kFilesSection, 0, end - log->start);
   Put(log, countField, sizeof countField);
   if (log->failure == WriteResult::Written && !SeekFile(log->file, end)) Fail(log);
 }
@@ -111,7 +111,7 @@ void CompleteFilesSection(LogWrite* log, u32 count) {
 void PutBack(LogWrite* log) {
   if (!IsValidFile(log->file))
     log->file = OpenExistingFile(log->path, OpenMode::ReadWriteShared);
-  if (TruncateFile(log->file, log->start) && SeekFile(log->file, log->start - kLogHeaderSize))
+  if (TruncateFile(log->file, log->start) && SeekFile(log->file, log->start - kSectionHeaderSize))
     WriteAll(log->file, log->replaced, sizeof log->replaced);
   CloseFile(&log->file);
 }
@@ -120,12 +120,12 @@ void PutBack(LogWrite* log) {
 
 u8 FileRecordFlags(const u8* entry) {
   u32 flags = FileEntryFlags(entry);
-  u32 kind = FileEntryDestinationKind(entry);
+  DestinationKind kind = FileEntryDestinationKind(entry);
   u8 record = 0;
-  if (kind != 0 && (flags & file_entry::SharedFile)) record |= kRecordShared;
-  if (kind == file_entry::kFontDestination) record |= kRecordFont;
-  if (IsSelfRegisteringLibrary(entry)) record |= kRecordSelfRegistered;
-  if (flags & file_entry::ReplaceAtOnce) record |= kRecordReplaceAtOnce;
+  if (kind != DestinationInstallTree && (flags & SharedFile)) record |= FileRecordShared;
+  if (kind == DestinationFonts) record |= FileRecordFont;
+  if (IsSelfRegisteringLibrary(entry)) record |= FileRecordSelfRegistered;
+  if (flags & ReplaceAtOnce) record |= FileRecordReplaceAtOnce;
   return record;
 }
 
@@ -160,8 +160,8 @@ void WriteUninstallLog() {
   // The first header overwrites the file's last 8 bytes, which are kept to be put back; a
   // file shorter than that has no such bytes, and is left as it is.
   log.start = FileSize(log.file);
-  if (log.start == 0xFFFFFFFFu || log.start < kLogHeaderSize ||
-      !SeekFile(log.file, log.start - kLogHeaderSize) ||
+  if (log.start == 0xFFFFFFFFu || log.start < kSectionHeaderSize ||
+      !SeekFile(log.file, log.start - kSectionHeaderSize) ||
       !ReadExact(log.file, log.replaced, sizeof log.replaced) || !SeekFile(log.file, log.start)) {
     CloseFile(&log.file);
     SetOutcome(kOutcomeCannotWrite, path);

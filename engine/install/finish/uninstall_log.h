@@ -1,35 +1,15 @@
-// The uninstall log: what an installation appends to the uninstaller program it wrote, so
-// that the uninstaller finds at its own end what to remove. All integers little-endian.
-//
-//   P-8   section header {u16 0x1235, u16 0, u32 L} (overwrites the 8 bytes that end the
-//         uninstaller file as written: a placeholder, or the end record of an earlier
-//         installation that reuses the file)
-//   P     u32 record count, then per installed file or folder:
-//           counted folder: "." (the uninstaller's folder), ".\sub" (below it), or the
-//                           absolute folder without its final "\"
-//           counted name:   what follows the last "\" (empty for a folder entry)
-//           u8 flags:       kRecordShared | kRecordFont | kRecordSelfRegistered |
-//                           kRecordReplaceAtOnce
-//   P+L   section 0x1236, shortcuts (when any), then the language's uninstall data unchanged
-//   end   end record {u16 0x7F7F, u16 2, u32 0}
-// A counted string is a u16 length and that many bytes, without terminator.
+// The uninstall log: what an installation appends to the uninstaller program it wrote (byte
+// map in formats/uninstall_data_format.h). The files section's header overwrites the 8 bytes
+// that end the uninstaller file as written: a placeholder, or the end record of an earlier
+// installation that reuses the file. The shortcuts section (when any), the language's
+// uninstall data unchanged and a new end record follow the file records.
 #pragma once
 
+#include "formats/uninstall_data_format.h"
 #include "platform/file.h"
 #include "platform/types.h"
 
 namespace lading {
-
-constexpr u16 kInstalledFilesSection = 0x1235;
-constexpr u16 kEndRecordId = 0x7F7F;
-constexpr u16 kEndRecordFlags = 2;  // UninstallTrailer
-constexpr u32 kLogHeaderSize = 8;
-
-// Flags byte of a file record.
-constexpr u8 kRecordShared = 0x01;          // counted under SharedDLLs
-constexpr u8 kRecordFont = 0x02;            // installed in the Fonts folder
-constexpr u8 kRecordSelfRegistered = 0x04;  // a self-registering library
-constexpr u8 kRecordReplaceAtOnce = 0x08;   // the entry has ReplaceAtOnce
 
 // The flags byte of a file entry's record.
 u8 FileRecordFlags(const u8* entry);

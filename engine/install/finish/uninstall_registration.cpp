@@ -18,8 +18,8 @@ void SetText(RegistryKey key, const char* name, const char* value) {
 }  // namespace
 
 void RegisterForUninstall() {
-  if (!(CurrentLanguageFlags() & language_field::RegisterForRemoval)) return;
-  const char* product = CurrentLanguageText(language_field::kProductNameAt);
+  if (!(CurrentLanguageFlags() & RegisterForRemoval)) return;
+  const char* product = CurrentLanguageText(kProductNameOffsetAt);
   if (!product || !product[0]) return;
   char path[2 * kPathCapacity];
   if (!UninstallKeyOf(product, path, sizeof path)) return;
@@ -33,21 +33,21 @@ void RegisterForUninstall() {
 void RecordInstallFolder() {
   u16 flags = CurrentLanguageFlags();
   const char* folder = gState.installFolder ? gState.installFolder : "";
-  const char* keyPath = CurrentLanguageText(language_field::kFolderKeyAt);
-  if ((flags & language_field::RecordFolderInRegistry) && keyPath && keyPath[0]) {
+  const char* keyPath = CurrentLanguageText(kFolderKeyOffsetAt);
+  if ((flags & RecordFolderInRegistry) && keyPath && keyPath[0]) {
     RegistryRoot root =
-        RegistryRootFromIndex(CurrentLanguageNumber(language_field::kFolderKeyRootAt));
+        RegistryRootFromIndex(CurrentLanguageNumber(kFolderKeyRootAt));
     RegistryKey key = CreateRegistryKey(root, keyPath);
     if (key) {
       // No value name stores the folder as the key's default value.
-      SetText(key, CurrentLanguageText(language_field::kFolderValueAt), folder);
+      SetText(key, CurrentLanguageText(kFolderValueOffsetAt), folder);
       CloseRegistryKey(&key);
     }
   }
-  const char* iniFile = CurrentLanguageText(language_field::kFolderIniFileAt);
-  const char* iniSection = CurrentLanguageText(language_field::kFolderIniSectionAt);
-  const char* iniKey = CurrentLanguageText(language_field::kFolderIniKeyAt);
-  if ((flags & language_field::RecordFolderInIni) && iniFile && iniFile[0] && iniSection &&
+  const char* iniFile = CurrentLanguageText(kFolderIniFileOffsetAt);
+  const char* iniSection = CurrentLanguageText(kFolderIniSectionOffsetAt);
+  const char* iniKey = CurrentLanguageText(kFolderIniKeyOffsetAt);
+  if ((flags & RecordFolderInIni) && iniFile && iniFile[0] && iniSection &&
       iniSection[0] && iniKey && iniKey[0]) {
     WriteIniText(iniFile, iniSection, iniKey, folder);
     FlushIniFile(iniFile);

@@ -3,6 +3,6 @@
 
 namespace lading {
 
-void RunAfterInstall(u32, u32, u32) {}
+void RunAfterInstall(RunPhase, u32, u32) {}
 
 }  // namespace lading

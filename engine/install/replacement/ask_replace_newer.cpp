@@ -35,7 +35,7 @@ bool DecideReplaceInstalled(const u8* entry, const InstalledVersion& installed) 
   char* buffer = static_cast<char*>(Allocate(kQuestionCapacity));
   if (!buffer) return true;
   bool replace = true;
-  if ((flags & file_entry::CheckVersion) && installed.hasFixedInfo &&
+  if ((flags & CheckVersion) && installed.hasFixedInfo &&
       IsNewerVersion(installed.fileVersionMS, installed.fileVersionLS, version.fileVersionMS,
                      version.fileVersionLS)) {
     const char* question = GetText(kMessageSection, kNewerVersionQuestion);
@@ -43,7 +43,7 @@ bool DecideReplaceInstalled(const u8* entry, const InstalledVersion& installed) 
   }
   // An empty language question is not asked either, and keeps the file as the empty
   // newer-version question does: a package that cannot ask must not overwrite.
-  if (replace && (flags & file_entry::CheckLanguage) && installed.hasTranslation &&
+  if (replace && (flags & CheckLanguage) && installed.hasTranslation &&
       IsOtherLanguage(version.language, installed.language)) {
     const char* question = GetText(kMessageSection, kOtherLanguageQuestion);
     replace = question[0] && UserSaysReplace(buffer, question);

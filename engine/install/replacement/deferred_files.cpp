@@ -32,14 +32,14 @@ bool PlaceDeferredFile(u8* entry, char* workFile) {
       return false;
     }
     if (gState.restartNeeded == 0) gState.restartNeeded = 1;
-    SetFileEntryStatus(entry, file_entry::StatusAtRestart);
+    SetFileEntryStatus(entry, StatusAtRestart);
     return true;
   }
   bool library = IsSelfRegisteringLibrary(entry);
   // The old library's registration would otherwise outlive its file.
   if (library) CallRegistrationEntry(false);
   ReplaceNow(entry, workFile);
-  if (FileEntryStatus(entry) != file_entry::StatusFailed) return true;
+  if (FileEntryStatus(entry) != StatusFailed) return true;
   SetOutcome(kOutcomeAccessDenied, destination);
   if (library) CallRegistrationEntry(true);
   return false;
@@ -49,17 +49,17 @@ bool PlaceDeferredFile(u8* entry, char* workFile) {
 // component registration.
 void FinishDeferredFile(u8* entry, char* workFile) {
   const char* destination = gState.workPath;
-  u16 status = FileEntryStatus(entry);
+  EntryStatus status = FileEntryStatus(entry);
   u32 flags = FileEntryFlags(entry);
-  u32 kind = FileEntryDestinationKind(entry);
-  bool atRestart = status == file_entry::StatusAtRestart;
-  bool placed = status == file_entry::StatusReplaced || status == file_entry::StatusNew;
-  if (FileEntryFileOptions(entry) & file_entry::ReadOnlyAfterInstall)
+  DestinationKind kind = FileEntryDestinationKind(entry);
+  bool atRestart = status == StatusAtRestart;
+  bool placed = status == StatusReplaced || status == StatusNew;
+  if (FileEntryFileOptions(entry) & ReadOnlyAfterInstall)
     WriteFileAttributes(atRestart ? workFile : destination, kAttributeReadOnly);
-  if (kind != 0 && (flags & file_entry::SharedFile) && IsInstalledStatus(status))
+  if (kind != DestinationInstallTree && (flags & SharedFile) && IsInstalledStatus(status))
     CountSharedFile(destination);
-  if (kind == file_entry::kFontDestination && placed) InstallFont(destination);
-  if ((flags & file_entry::SelfRegister) && (placed || atRestart) && !RegisterComponent(entry)) {
+  if (kind == DestinationFonts && placed) InstallFont(destination);
+  if ((flags & SelfRegister) && (placed || atRestart) && !RegisterComponent(entry)) {
     SetOutcome(kOutcomeAccessDenied, destination);
     if (workFile[0]) RemoveFile(workFile);
   }
@@ -75,7 +75,7 @@ void CompleteDeferredFiles() {
   while (u8* entry = NextFileEntry(&walk)) {
     char* workFile = DeferredWorkFileOf(entry);
     if (!workFile) continue;
-    if (gState.outcomeCode != 0) {
+    if (gState.outcomeCode != kOutcomeSuccess) {
       DropWorkFile(entry, workFile);
       continue;
     }

@@ -12,7 +12,7 @@ namespace {
 
 // The slot the entry's tempPath names, or null when it names none of this entry's.
 DeferredWorkFile* SlotOf(const u8* entry) {
-  u32 number = ReadU32(entry + file_entry::kTempPathAt);
+  u32 number = ReadU32(entry + kEntryTempPathAt);
   if (number == 0 || number > gState.deferredWorkFileSlots) return nullptr;
   DeferredWorkFile* slot = &gState.deferredWorkFiles[number - 1];
   return slot->entry == entry ? slot : nullptr;
@@ -48,7 +48,7 @@ bool AttachDeferredWorkFile(u8* entry, const char* workFile) {
   CopyText(path, workFile, kPathCapacity);
   slot->entry = entry;
   slot->path = path;
-  WriteU32(entry + file_entry::kTempPathAt, static_cast<u32>(slot - gState.deferredWorkFiles) + 1);
+  WriteU32(entry + kEntryTempPathAt, static_cast<u32>(slot - gState.deferredWorkFiles) + 1);
   return true;
 }
 
@@ -59,7 +59,7 @@ char* DeferredWorkFileOf(const u8* entry) {
 
 void ReleaseDeferredWorkFile(u8* entry) {
   DeferredWorkFile* slot = SlotOf(entry);
-  WriteU32(entry + file_entry::kTempPathAt, 0);
+  WriteU32(entry + kEntryTempPathAt, 0);
   if (!slot) return;
   Release(slot->path);
   slot->entry = nullptr;
@@ -68,7 +68,7 @@ void ReleaseDeferredWorkFile(u8* entry) {
 void ReleaseAllDeferredWorkFiles() {
   for (u32 i = 0; i < gState.deferredWorkFileSlots; ++i) {
     DeferredWorkFile& slot = gState.deferredWorkFiles[i];
-    if (slot.entry) WriteU32(slot.entry + file_entry::kTempPathAt, 0);
+    if (slot.entry) WriteU32(slot.entry + kEntryTempPathAt, 0);
     Release(slot.path);
     slot.entry = nullptr;
   }

@@ -38,12 +38,12 @@ bool IsAccessDeniedError(u32 error) {
 // it. On exit the entry's status says where the file is; see replace_now.h for `workFile`.
 void ReplaceNow(u8* entry, char* workFile) {
   const char* destination = gState.workPath;
-  SetFileEntryStatus(entry, file_entry::StatusFailed);
+  SetFileEntryStatus(entry, StatusFailed);
   // Most destinations are new. The rename never replaces anything, so trying it first
   // settles that case in one call; looking a missing name up first would cost a read of the
   // whole folder on file systems that match names without regard to case.
   if (RenameFile(workFile, destination)) {
-    SetFileEntryStatus(entry, file_entry::StatusNew);
+    SetFileEntryStatus(entry, StatusNew);
     return;
   }
   u32 attributes = 0;
@@ -67,12 +67,12 @@ void ReplaceNow(u8* entry, char* workFile) {
     }
     if (!MoveIntoFreedPlace(workFile, destination)) return;
     WriteFileAttributes(destination, kAttributeReadOnly);
-    SetFileEntryStatus(entry, file_entry::StatusReplaced);
+    SetFileEntryStatus(entry, StatusReplaced);
     return;
   }
   if (RemoveFile(destination)) {
     if (MoveIntoFreedPlace(workFile, destination))
-      SetFileEntryStatus(entry, file_entry::StatusReplaced);
+      SetFileEntryStatus(entry, StatusReplaced);
     return;
   }
   if (IsAccessDeniedError(LastFileError())) {
@@ -81,19 +81,19 @@ void ReplaceNow(u8* entry, char* workFile) {
   }
   // Nothing was there to delete. A failed rename loses nothing: the caller deletes the work
   // file and reports the destination.
-  if (RenameFile(workFile, destination)) SetFileEntryStatus(entry, file_entry::StatusNew);
+  if (RenameFile(workFile, destination)) SetFileEntryStatus(entry, StatusNew);
 }
 
 void CompareWithExisting(u8* entry, const char* workFile) {
   const char* destination = gState.workPath;
   if (FilesAreIdentical(destination, workFile, FileEntrySize(entry))) {
     RemoveFile(workFile);
-    SetFileEntryStatus(entry, file_entry::StatusReplaced);
+    SetFileEntryStatus(entry, StatusReplaced);
     return;
   }
   if (ReplaceAtRestart(destination, workFile)) {
     SetRestartNeeded();
-    SetFileEntryStatus(entry, file_entry::StatusAtRestart);
+    SetFileEntryStatus(entry, StatusAtRestart);
   }
 }
 

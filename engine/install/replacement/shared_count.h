@@ -1,9 +1,8 @@
 #pragma once
 
-namespace lading {
+#include "platform/registry_locations.h"
 
-// The key that counts the installations using each shared file, one value per full path.
-constexpr char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+namespace lading {
 
 // Adds one to the count of `path` under HKEY_LOCAL_MACHINE SharedDLLs; a file not counted yet
 // gets 1 (REG_DWORD). The key is opened, never created: when it is missing or cannot be

@@ -33,5 +33,8 @@ u32 ReadIniEntry(const char*, const char*, const char*, const char* fallback, ch
 }
 void FlushIniFile(const char*) {}
 
+// Native builds have no environment of Windows' kind: nothing is expanded.
+u32 ExpandEnvironmentText(const char*, char*, u32) { return 0; }
+
 }  // namespace real_calls
 }  // namespace lading

@@ -93,6 +93,10 @@ u32 ReadIniEntry(const char* file, const char* section, const char* key, const c
   return GetPrivateProfileStringA(section, key, fallback, text, capacity, file);
 }
 
+u32 ExpandEnvironmentText(const char* text, char* expanded, u32 capacity) {
+  return ExpandEnvironmentStringsA(text, expanded, capacity);
+}
+
 void FlushIniFile(const char* file) {
   // With section, key and value all absent, Windows 9x writes its cached copy of the file.
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);

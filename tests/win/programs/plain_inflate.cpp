@@ -81,17 +81,16 @@ int main(int argc, char** argv) {
   bool ok = true;
   const u8* entry = gState.firstEntry;
   for (u32 i = 0; ok && i < gState.entryCount; ++i, entry += lading::FileEntryRecordSize(entry)) {
-    namespace fe = lading::file_entry;
-    if (lading::FileEntryKind(entry) & fe::UninstallerEntry) continue;
-    if (lading::FileEntryFlags(entry) & (fe::FolderEntry | lading::ExternalFile)) continue;
-    std::string path = folder + lading::FileEntryString(entry, fe::kNameString);
+    if (lading::FileEntryKind(entry) & lading::UninstallerEntry) continue;
+    if (lading::FileEntryFlags(entry) & (lading::FolderEntry | lading::ExternalFile)) continue;
+    std::string path = folder + lading::FileEntryString(entry, lading::NameString);
     CreateFolders(path);
     HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    u32 packed = lading::ReadU32(entry + fe::kPackedSizeAt);
+    u32 packed = lading::ReadU32(entry + lading::kEntryPackedSizeAt);
     u8 method = 0;
     DWORD got = 0;
     ok = out != INVALID_HANDLE_VALUE &&
-         SetFilePointer(in, gState.payloadDataStart + lading::ReadU32(entry + fe::kDataOffsetAt),
+         SetFilePointer(in, gState.payloadDataStart + lading::ReadU32(entry + lading::kEntryDataOffsetAt),
                         nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
          ReadFile(in, &method, 1, &got, nullptr) && got == 1 &&
          (packed <= 1 || (method == 1 && Inflate(in, packed - 1, out, input, output, &bytes)));

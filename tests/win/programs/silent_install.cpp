@@ -114,7 +114,7 @@ void WriteStatuses(const std::string& path) {
   if (lading::CurrentFileTable(&entry, &end, &count)) {
     for (lading::u32 i = 0; i < count && lading::FileEntryFits(entry, end); ++i) {
       fprintf(out, "%u %s\n", static_cast<unsigned>(lading::FileEntryStatus(entry)),
-              lading::FileEntryString(entry, lading::file_entry::kNameString));
+              lading::FileEntryString(entry, lading::NameString));
       entry += lading::FileEntryRecordSize(entry);
     }
   }
