@@ -89,9 +89,9 @@ inline std::vector<u8> MakeTableOf(const std::vector<std::vector<u8>>& entries) 
   return table;
 }
 
-inline std::vector<u8> MakeTable(const std::vector<TestEntry>& specs) {
+inline std::vector<u8> MakeTable(const std::vector<TestEntry>& shapes) {
   std::vector<std::vector<u8>> entries;
-  for (const TestEntry& s : specs) entries.push_back(MakeEntry(s));
+  for (const TestEntry& s : shapes) entries.push_back(MakeEntry(s));
   return MakeTableOf(entries);
 }
 
@@ -166,15 +166,15 @@ class InstallStateFixture : public ::testing::Test {
 
  public:  // also for the walks of fault injection, which run outside the test's own scope
 
-  // Makes `specs` the current language's table; entries keep their place until the next call.
-  void UseTable(const std::vector<TestEntry>& specs, u32 language = 0) {
-    tables_[language] = MakeTable(specs);
+  // Makes `shapes` the current language's table; entries keep their place until the next call.
+  void UseTable(const std::vector<TestEntry>& shapes, u32 language = 0) {
+    tables_[language] = MakeTable(shapes);
     lading::gState.fileTables[language] = tables_[language].data();
     lading::gState.fileTableSizes[language] = static_cast<u32>(tables_[language].size());
     if (lading::gState.languageCount <= language) lading::gState.languageCount = language + 1;
     if (static_cast<lading::i32>(language) == lading::gState.currentLanguage) {
       lading::gState.firstEntry = tables_[language].data() + 4;
-      lading::gState.entryCount = static_cast<u32>(specs.size());
+      lading::gState.entryCount = static_cast<u32>(shapes.size());
     }
   }
   void UseLanguage(const ProjectLanguage& shape, u32 language = 0) {

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "builder/build_package.h"
+#include "stand_in_build_inputs.h"
 #include "builder/page_pictures.h"
 #include "builder/wizard_layout.h"
 #include "cli/commands.h"
@@ -50,14 +51,7 @@ class WizardLookTest : public PackageTest {
     if (auto* e = std::get_if<ProjectError>(&r)) ADD_FAILURE() << e->Describe();
     return std::get<Project>(r);
   }
-  BuildInputs Inputs() {
-    BuildInputs in;
-    in.engineImage = Bytes(4096, 0);
-    in.engineImage[0] = 'M';
-    in.engineImage[1] = 'Z';
-    in.uninstallerImage = Bytes(2048, 0x55);
-    return in;
-  }
+  BuildInputs Inputs() { return lading_test::StandInBuildInputs(); }
   // Builds the project, loads it with the engine's loader and reads the layouts back from
   // the settings that the loader holds.
   WizardLayout BuildAndLoad(const std::string& toml) {

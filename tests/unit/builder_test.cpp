@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "builder/build_package.h"
+#include "stand_in_build_inputs.h"
 #include "formats/package_format.h"
 #include "package/package.h"
 #include "package_test_support.h"
@@ -30,14 +31,7 @@ class BuilderTest : public PackageTest {
     if (auto* e = std::get_if<ProjectError>(&r)) ADD_FAILURE() << e->Describe();
     return std::get<Project>(r);
   }
-  BuildInputs Inputs() {
-    BuildInputs in;
-    in.engineImage = Bytes(4096, 0);
-    in.engineImage[0] = 'M';
-    in.engineImage[1] = 'Z';
-    in.uninstallerImage = Bytes(2048, 0x55);
-    return in;
-  }
+  BuildInputs Inputs() { return lading_test::StandInBuildInputs(); }
 };
 
 TEST_F(BuilderTest, TheEngineLoadsWhatTheBuilderWrites) {

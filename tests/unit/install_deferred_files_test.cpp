@@ -68,14 +68,14 @@ class DeferredFiles : public lading_test::InstallStateFixture {
     folder_ = lading_test::MakeTempFolder("deferred");
     ASSERT_FALSE(folder_.empty());
     SetInstallFolder(folder_);
-    std::vector<TestEntry> specs(3);
-    specs[0].name = "new.dll";
-    specs[0].size = 3;
-    specs[1].name = "old.dll";
-    specs[1].size = 3;
-    specs[1].fileOptions = ReadOnlyAfterInstall;
-    specs[2].name = "plain.txt";  // not deferred
-    UseTable(specs);
+    std::vector<TestEntry> shapes(3);
+    shapes[0].name = "new.dll";
+    shapes[0].size = 3;
+    shapes[1].name = "old.dll";
+    shapes[1].size = 3;
+    shapes[1].fileOptions = ReadOnlyAfterInstall;
+    shapes[2].name = "plain.txt";  // not deferred
+    UseTable(shapes);
   }
   void TearDown() override {
     ResetFaults();
