@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace lading::cli {
@@ -9,6 +10,12 @@ struct BuildOptions {
   std::string outputPath = "setup.exe";
   std::string engineFolder;
   bool quiet = false;
+  // The images built into the lading program (null when it has none): used when neither
+  // --engine nor $LADING_ENGINE_DIR names a folder.
+  const unsigned char* embeddedEngine = nullptr;
+  std::size_t embeddedEngineSize = 0;
+  const unsigned char* embeddedUninstaller = nullptr;
+  std::size_t embeddedUninstallerSize = 0;
 };
 
 struct ReadOptions {
