@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "builder/build_package.h"
+#include "builder/code_signing.h"
 #include "cli/commands.h"
 #include "platform/platform.h"
 #include "project/project_file.h"
@@ -76,9 +77,17 @@ int RunBuild(const BuildOptions& options, const char* programPath) {
       if (done == total) std::fprintf(stderr, "\r%40s\r", "");
     };
   try {
+    authoring::SigningOptions signing = options.signing;
+    bool sign = authoring::SigningRequested(signing);
+    if (signing.productName.empty()) signing.productName = project.productName;
+    fs::path output = fs::u8path(options.outputPath);
+    if (sign && !inputs.uninstallerImage.empty())
+      inputs.uninstallerImage = authoring::SignProgramImage(
+          signing, inputs.uninstallerImage, fs::absolute(output).parent_path());
     authoring::BuildReport report;
     writer::SetupFile setup = authoring::BuildSetup(project, inputs, &report, progress);
     authoring::WriteSetupFiles(setup, options.outputPath);
+    if (sign) authoring::SignProgramFile(signing, output);
     if (!options.quiet) {
       double ratio = report.unpackedBytes ? 100.0 * report.storedBytes / report.unpackedBytes : 100.0;
       std::string parts = setup.dataFiles.empty() ? "" : ", " + std::to_string(setup.dataFiles.size()) + " data files";

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "builder/code_signing.h"
+
 namespace lading::cli {
 
 struct BuildOptions {
@@ -10,6 +12,7 @@ struct BuildOptions {
   std::string outputPath = "setup.exe";
   std::string engineFolder;
   bool quiet = false;
+  authoring::SigningOptions signing;
   // The images built into the lading program (null when it has none): used when neither
   // --engine nor $LADING_ENGINE_DIR names a folder.
   const unsigned char* embeddedEngine = nullptr;

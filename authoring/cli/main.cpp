@@ -55,6 +55,13 @@ int main(int argc, char** givenArgv) {
   buildCommand->add_option("--engine", build.engineFolder,
                            "folder holding engine.exe and uninstaller.exe");
   buildCommand->add_flag("-q,--quiet", build.quiet, "no progress and no summary");
+  buildCommand->add_option("--sign-cert", build.signing.certificate,
+                           "sign the setup and uninstaller: certificate (chain) file");
+  buildCommand->add_option("--sign-key", build.signing.key, "the certificate's private key file");
+  buildCommand->add_option("--sign-pkcs12", build.signing.pkcs12,
+                           "or sign with a PKCS#12 file (password in $LADING_SIGN_PASSWORD)");
+  buildCommand->add_option("--sign-timestamp", build.signing.timestampUrl,
+                           "RFC 3161 time-stamping URL for the signatures");
 
   lading::cli::ReadOptions read;
   const char codePageHelp[] = "Windows code page of the package's names and texts (default 1252)";
