@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <cerrno>
 #include <unistd.h>
@@ -36,6 +37,8 @@ int RunProgram(const std::vector<std::string>& arguments) {
   pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
+    int nothing = open("/dev/null", O_WRONLY);
+    if (nothing >= 0) dup2(nothing, STDOUT_FILENO);
     execvp(argv[0], argv.data());
     _exit(127);
   }
