@@ -67,6 +67,7 @@ enum ChunkId : u16 {
   // 5187 is passed over.
   ScreenSizesChunk = 5188,
   UninstallDataChunk = 5189,  // per language
+  UninstallDetailsChunk = 5300,  // the Add/Remove Programs details (end of this file)
   PayloadChunk = 0x7F7F       // 32639; always the last record
 };
 
@@ -466,5 +467,27 @@ enum PageLayoutFlag : u32 {
 
 // A colour field of 0xFFFFFFFF takes the system colour that the field names.
 constexpr u32 kSystemColour = 0xFFFFFFFF;
+
+// ---- UninstallDetailsChunk ---------------------------------------------------------------
+// The details that Add/Remove Programs shows beside the product's name (version, publisher,
+// icon, links). An extension of the format: an engine that does not know the id passes the
+// record over like every id outside 5173..5189, and still installs the package. Stored
+// plainly (never compressed), once per package. With it the setup also writes
+// InstallLocation, EstimatedSize, QuietUninstallString, NoModify and NoRepair.
+//
+//   u32 count, then count values:
+//     u8  UninstallDetailKind
+//     u16 length n, n bytes: the value name (no NUL)
+//     Text, FileReference: u16 length m, m bytes (no NUL)   Number: u32
+enum UninstallDetailKind : u8 {
+  UninstallDetailText = 1,           // REG_SZ, as stored
+  UninstallDetailNumber = 2,         // REG_DWORD
+  UninstallDetailFileReference = 3,  // REG_SZ: the installed path of the file entry so named
+};
+constexpr u32 kUninstallDetailsCountAt = 0;
+constexpr u32 kUninstallDetailsFirstAt = 4;
+constexpr u32 kMaxUninstallDetails = 64;
+constexpr u32 kMaxUninstallDetailName = 255;   // the registry's limit for value names
+constexpr u32 kMaxUninstallDetailText = 2047;
 
 }  // namespace lading

@@ -3,6 +3,7 @@
 #include "builder/destination_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <atomic>
 #include <cstring>
@@ -266,6 +267,31 @@ void CheckLengths(const Project& p) {
 
 }  // namespace
 
+// The Add/Remove Programs details from [product]; the icon must be a file the setup installs.
+std::vector<writer::UninstallDetail> UninstallDetailsFor(const Project& p) {
+  std::vector<writer::UninstallDetail> details;
+  auto text = [&](const char* name, const std::string& value) {
+    if (!value.empty()) details.push_back({UninstallDetailText, name, value, 0});
+  };
+  text("DisplayVersion", p.productVersion);
+  text("Publisher", p.publisher);
+  text("URLInfoAbout", p.productUrl);
+  text("HelpLink", p.helpUrl);
+  if (!p.displayIcon.empty()) {
+    auto same = [&](const ProjectFile& f) {
+      return f.packageName.size() == p.displayIcon.size() &&
+             std::equal(f.packageName.begin(), f.packageName.end(), p.displayIcon.begin(),
+                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                    std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (std::none_of(p.files.begin(), p.files.end(), same))
+      throw BuildError("product.display_icon: no file is installed as \"" + p.displayIcon +
+                       "\" (give a file's installed name, such as \"app.exe\" or \"bin\\\\app.exe\")");
+    details.push_back({UninstallDetailFileReference, "DisplayIcon", p.displayIcon, 0});
+  }
+  return details;
+}
+
 writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildReport* report,
                              const BuildProgress& progress) {
   // Every language's records in its own code page; the settings, which no language owns, in
@@ -364,6 +390,15 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   if (p.includeUninstaller)
     records.push_back(writer::EncodeCompressedChunk(UninstallerChunk, inputs.uninstallerImage,
                                                     writer::Method::Zlib));
+  if (p.includeUninstaller && p.registerUninstall) {
+    try {
+      records.push_back(writer::EncodeChunk(
+          UninstallDetailsChunk,
+          writer::EncodeUninstallDetails(UninstallDetailsFor(inLanguage.empty() ? p : inLanguage[0]))));
+    } catch (const std::invalid_argument& e) {
+      throw BuildError(std::string("[product]: ") + e.what());
+    }
+  }
   if (p.singlePage)
     records.push_back(writer::EncodeChunk(SinglePageChunk,
                                           writer::EncodeSinglePage(p.singlePage->first, p.singlePage->second)));

@@ -48,6 +48,11 @@ Project InCodePageOf(const Project& original, size_t language) {
   Project p = original;
   Converter convert(CodePageOf(p.languages.at(language)));
   convert(p.productName, "product name");
+  convert(p.productVersion, "product.version");
+  convert(p.publisher, "product.publisher");
+  convert(p.productUrl, "product.url");
+  convert(p.helpUrl, "product.help_url");
+  convert(p.displayIcon, "product.display_icon");
   convert(p.defaultFolder, "install.folder");
   convert(p.requiredFile, "install.required_file");
   if (p.folderRegistry) {

@@ -39,6 +39,7 @@ const char* RecordName(uint16_t id) {
     case IniEntriesChunk: return "INI entries";
     case RegistryEntriesChunk: return "registry entries";
     case FileEditsChunk: return "file edits";
+    case UninstallDetailsChunk: return "Add/Remove Programs details";
     case ScreenSizesChunk: return "screen sizes";
     case UninstallDataChunk: return "uninstall data";
     case PayloadChunk: return "payload";

@@ -61,6 +61,9 @@ struct Project {
   std::string productName;
   std::string productVersion;
   std::string publisher;
+  std::string productUrl;      // Add/Remove Programs: the product's web page
+  std::string helpUrl;         // and its support page
+  std::string displayIcon;     // the installed name of the file whose icon it shows
   std::string defaultFolder = "#Program Files#\\{product}";
   std::optional<RegistryPlace> folderRegistry;  // read back, and recorded when `recordFolder`
   std::optional<IniPlace> folderIni;

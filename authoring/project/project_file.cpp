@@ -155,6 +155,9 @@ void ReadProduct(Table& root, Project* p) {
   if (p->productName.empty()) Fail(t->Node("name"), "product.name", "is required");
   p->productVersion = t->String("version");
   p->publisher = t->String("publisher");
+  p->productUrl = t->String("url");
+  p->helpUrl = t->String("help_url");
+  p->displayIcon = t->String("display_icon");
   t->RejectUnknownKeys();
 }
 

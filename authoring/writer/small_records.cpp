@@ -1,5 +1,9 @@
 #include "writer/small_records.h"
 
+#include <stdexcept>
+
+#include "formats/package_format.h"
+
 namespace lading::writer {
 
 Bytes EncodeScreenSizes(const std::vector<ScreenSize>& sizes) {
@@ -43,6 +47,33 @@ Bytes EncodePageBitmaps(const std::vector<Bytes>& packedBitmaps) {
 Bytes EncodeText(const std::string& text) {
   Bytes out;
   PutText(out, text);
+  return out;
+}
+
+namespace {
+
+void PutCounted(Bytes& out, const std::string& text, size_t limit) {
+  if (text.size() > limit || text.find('\0') != std::string::npos)
+    throw std::invalid_argument("the Add/Remove Programs value \"" + text.substr(0, 40) +
+                                "\" is longer than " + std::to_string(limit) + " bytes or holds a NUL");
+  PutU16(out, static_cast<uint16_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+}  // namespace
+
+Bytes EncodeUninstallDetails(const std::vector<UninstallDetail>& details) {
+  Bytes out;
+  PutU32(out, static_cast<uint32_t>(details.size()));
+  for (const UninstallDetail& d : details) {
+    PutU8(out, d.kind);
+    if (d.name.empty()) throw std::invalid_argument("an Add/Remove Programs value has no name");
+    PutCounted(out, d.name, kMaxUninstallDetailName);
+    if (d.kind == UninstallDetailNumber)
+      PutU32(out, d.number);
+    else
+      PutCounted(out, d.text, kMaxUninstallDetailText);
+  }
   return out;
 }
 

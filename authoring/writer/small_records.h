@@ -34,4 +34,15 @@ Bytes EncodePageBitmaps(const std::vector<Bytes>& packedBitmaps);
 // A NUL-terminated text (the background title).
 Bytes EncodeText(const std::string& text);
 
+// One value of the Add/Remove Programs details: `kind` is an UninstallDetailKind; `text` for
+// texts and file references (a file's installed name), `number` for numbers.
+struct UninstallDetail {
+  uint8_t kind = 0;
+  std::string name;
+  std::string text;
+  uint32_t number = 0;
+};
+// u32 count, then per value: u8 kind, u16-counted name, u16-counted text or u32 number.
+Bytes EncodeUninstallDetails(const std::vector<UninstallDetail>& details);
+
 }  // namespace lading::writer

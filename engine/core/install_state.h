@@ -62,6 +62,8 @@ struct InstallState {
   u32 titleStyleSize;
   u8* uninstallerImage;
   u32 uninstallerSize;
+  u8* uninstallDetails;      // the Add/Remove Programs details record; null when none
+  u32 uninstallDetailsSize;
   u8* languageRecords[kMaxLanguages];
   u32 languageRecordSizes[kMaxLanguages];
   u8* fileTables[kMaxLanguages];

@@ -152,6 +152,10 @@ bool HandleRecord(FileHandle* file, const ChunkHeader& header, LoadProgress* pro
                              gState.uninstallDataSizes);
     case ScreenSizesChunk:
       return IsContinuation() || ReadScreenSizes(file, header, progress);
+    case UninstallDetailsChunk:
+      // Its values are checked one by one where they are written.
+      return IsContinuation() ||
+             ReadInto(file, header, &gState.uninstallDetails, &gState.uninstallDetailsSize);
     default:
       return true;  // 5177, 5180, 5187 and unknown ids are passed over
   }

@@ -16,9 +16,10 @@ void FreePackage() {
   Release(s.backgroundTitle);
   Release(s.titleStyle);
   Release(s.uninstallerImage);
+  Release(s.uninstallDetails);
   Release(s.packageWindow);
   s.settingsSize = s.pageBitmapsSize = s.backgroundBitmapSize = 0;
-  s.backgroundTitleSize = s.titleStyleSize = s.uninstallerSize = 0;
+  s.backgroundTitleSize = s.titleStyleSize = s.uninstallerSize = s.uninstallDetailsSize = 0;
   for (u32 page = 0; page < kPageCount; ++page) s.pageLayouts[page] = nullptr;
   for (u32 g = 0; g < kMaxLanguages; ++g) {
     Release(s.languageRecords[g]);

@@ -20,6 +20,10 @@ seeded_bytes 50000 2 > "$work/src/docs/deep/data.bin"
 cat > "$work/life.toml" <<'TOML'
 [product]
 name = "Lading Life"
+version = "2.5.1"
+publisher = "Life Tools Ltd"
+url = "https://example.com/life"
+display_icon = "app.txt"
 [install]
 folder = "C:\\lading_life"
 folder_registry = { root = "HKLM", key = "Software\\Lading Life", value = "InstallDir" }
@@ -52,6 +56,17 @@ check "uninstaller installed" test -f "$folder/uninstall.exe"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lading Life'
 check "Uninstall key written" key_exists "$uninstall_key"
 check "folder recorded" key_exists 'HKLM\Software\Lading Life'
+# The Add/Remove Programs details beside the name and the uninstall command.
+value_of() { in_copy wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+check "DisplayVersion" test "$(value_of DisplayVersion)" = "2.5.1"
+check "Publisher" test "$(value_of Publisher)" = "Life Tools Ltd"
+check "URLInfoAbout" test "$(value_of URLInfoAbout)" = "https://example.com/life"
+check "DisplayIcon is the installed file" test "$(value_of DisplayIcon)" = 'C:\lading_life\app.txt'
+check "InstallLocation" test "$(value_of InstallLocation)" = 'C:\lading_life'
+check "EstimatedSize in KB (50 KB of data and more)" test "$(( $(value_of EstimatedSize) ))" -ge 49
+check "QuietUninstallString runs the uninstaller with /Q" \
+  test "$(value_of QuietUninstallString)" = '"C:\lading_life\uninstall.exe" /Q'
+check "NoModify and NoRepair" test "$(( $(value_of NoModify) + $(value_of NoRepair) ))" -eq 2
 
 in_copy timeout 120 wine 'C:\lading_life\uninstall.exe' /Q >/dev/null 2>&1 </dev/null
 rc=$?
@@ -63,4 +78,25 @@ check "install folder removed" test ! -e "$folder"
 check "Uninstall key removed" sh -c "! WINEPREFIX='$copy' wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "product key removed" sh -c "! WINEPREFIX='$copy' wine reg query 'HKLM\\Software\\Lading Life' >/dev/null 2>&1"
 check "no batch file left in the temporary folder" test "$(temp_batches)" -eq "$batches_before"
+# An engine that does not know the details record passes it over like any unknown id: the
+# same setup with the record's id changed to one no engine reads still installs.
+python3 - "$work/setup.exe" "$work/plain.exe" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.index(b"wwgT)H") + 6
+while True:
+    chunk, flags, length = struct.unpack_from("<HHI", data, at)
+    if chunk == 0x7F7F: sys.exit("no details record")
+    if chunk == 5300:
+        struct.pack_into("<H", data, at, 5190)
+        break
+    at += 8 + length
+open(sys.argv[2], "wb").write(data)
+PY
+in_copy timeout 120 wine "$LADING_BIN/silent_install.exe" "Z:${work//\//\\}\\plain.exe" >/dev/null 2>&1 </dev/null
+rc=$?
+check "without its details record the setup still installs (exit $rc)" test "$rc" -eq 0
+check "app.txt installed by it" cmp -s "$work/src/app.txt" "$folder/app.txt"
+check "and the Uninstall key has no details" test -z "$(value_of DisplayVersion)"
+check "but its name and command" key_exists "$uninstall_key"
 e2e_finish "install then uninstall"

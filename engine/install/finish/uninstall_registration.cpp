@@ -3,6 +3,7 @@
 #include "install/finish/uninstall_registration.h"
 
 #include "install/checks/other_languages.h"
+#include "install/finish/uninstall_details.h"
 #include "package/package_fields.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -27,6 +28,7 @@ void RegisterForUninstall() {
   if (!key) return;
   SetText(key, "DisplayName", product);
   SetText(key, "UninstallString", gState.uninstallerPath ? gState.uninstallerPath : "");
+  WriteUninstallDetails(key);
   CloseRegistryKey(&key);
 }
 
