@@ -94,7 +94,7 @@ bool NextUninstallDetail(UninstallDetailsReader* reader, UninstallDetail* detail
 void WriteUninstallDetails(RegistryKey key) {
   UninstallDetailsReader reader;
   if (!StartUninstallDetails(gState.uninstallDetails, gState.uninstallDetailsSize, &reader)) return;
-  static UninstallDetail detail;  // 2 KB: kept off the stack of the wizard's thread
+  UninstallDetail detail;  // 2.3 KB: below the 4 KB page that would need stack probing
   while (NextUninstallDetail(&reader, &detail)) {
     if (detail.kind == UninstallDetailNumber) {
       SetNumber(key, detail.name, detail.number);
