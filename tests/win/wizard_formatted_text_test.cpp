@@ -1,0 +1,125 @@
+// Page texts with markup in a real wizard: what a rich edit control shows and how a click on
+// one of its links opens the link's target; what a plain static control shows.
+#include <gtest/gtest.h>
+
+#include <richedit.h>
+
+#include "e2e_package.h"
+#include "file_test_support.h"
+#include "rich_edit_probe.h"
+#include "temp_folder.h"
+#include "test_support.h"
+#include "wizard_driver.h"
+#include "wizard_look.h"
+
+using namespace lading_test;
+
+namespace {
+
+constexpr int kNext = 1;
+constexpr COLORREF kPageTextColour = 0x00604020;
+
+// The first page's paragraphs: a static control and a formatted-text label, both with markup.
+const char kStaticText[] = "<b>Static</b> <red>words</red> <link=x>here</link>";
+const char kFormattedText[] =
+    "Plain <b>bold</b> <red>red</red> <fontsize=20>big</font> "
+    "<link=#InstallDir#\\record_arguments.exe>run it</link> "
+    "<i><link=#InstallDir#\\record_arguments.exe>unclosed";
+const char kFormattedPlain[] = "Plain bold red big run it unclosed";
+constexpr int kRunIt = 19, kUnclosed = 26;
+
+class FormattedTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder("formatted");
+    installed_ = folder_ + "installed";
+    look_ = WizardLook();
+    look_.pages[0]->textColour = kPageTextColour;
+    look_.pages[0]->pageControls[1].kind = 15;  // formatted text, read-only label
+    look_.pages[0]->pageControls[1].style |= ES_MULTILINE | ES_READONLY;
+    shape_.folder = installed_;
+    shape_.uninstaller = false;
+    shape_.settings = &look_;
+    shape_.pageSequence = {0, 4};
+    shape_.sections = WizardTexts();
+    for (auto& section : shape_.sections)
+      if (section.first == 0) section.second[2] = kStaticText, section.second[3] = kFormattedText;
+    // The link's target: a program that records that it ran.
+    CreateDirectoryA(installed_.c_str(), nullptr);
+    recorder_ = installed_ + "\\record_arguments.exe";
+    CopyFileA((ProgramFolder() + "record_arguments.exe").c_str(), recorder_.c_str(), FALSE);
+  }
+  void TearDown() override { RemoveFolderTree(folder_); }
+  // Waits up to `ms` for the recorder's trace of a run.
+  bool RecorderRan(DWORD ms) {
+    for (DWORD waited = 0; waited <= ms; waited += 100) {
+      if (PathExists(recorder_ + ".args")) return true;
+      Sleep(100);
+    }
+    return false;
+  }
+
+  std::string folder_, installed_, recorder_;
+  lading::writer::SetupSettings look_;
+  TestPackage shape_;
+};
+
+TEST_F(FormattedTextTest, RunsAreFormattedAndOnlyAClosedLinkOpensItsTarget) {
+  WizardDriver d;
+  ASSERT_TRUE(d.Start(WriteSetupProgram(shape_, folder_)));
+  ASSERT_TRUE(d.WaitForWizard());
+  HWND page = d.PageDialog();
+  HWND formatted = GetDlgItem(page, 1001);
+  ASSERT_NE(formatted, nullptr);
+  WizardDriver::Screenshot("wizard_formatted_text_markup");
+
+  EXPECT_EQ(d.Read(page, 1000).text, "Static words here");  // a STATIC shows the words alone
+  WizardDriver::Control label = d.Read(page, 1001);
+  EXPECT_EQ(label.text, kFormattedPlain);
+  EXPECT_TRUE(label.enabled) << "a label with links takes clicks";
+
+  struct Case {
+    const char* what;
+    int start, end;
+    DWORD mask, effects;  // the bits of `mask` that must be set as `effects` says
+    LONG height;          // 0: not checked
+    COLORREF colour;
+  } cases[] = {
+      {"plain: the page's text colour", 0, 5, CFM_BOLD | CFM_COLOR | CFM_LINK, 0, 0,
+       kPageTextColour},
+      {"bold", 6, 10, CFM_BOLD | CFM_ITALIC | CFM_COLOR, CFE_BOLD, 0, kPageTextColour},
+      {"red", 11, 14, CFM_BOLD | CFM_COLOR, 0, 0, 0x0000FF},
+      {"20 points", 15, 18, CFM_SIZE | CFM_BOLD, 0, 400, kPageTextColour},
+      {"link", kRunIt, kRunIt + 6, CFM_LINK | CFM_ITALIC, CFE_LINK, 0, kPageTextColour},
+      {"unclosed italic link to the end", kUnclosed, kUnclosed + 8, CFM_LINK | CFM_ITALIC,
+       CFE_LINK | CFE_ITALIC, 0, kPageTextColour},
+  };
+  for (const Case& c : cases) {
+    CharFormatSeen seen = ReadCharFormat(formatted, c.start, c.end);
+    ASSERT_TRUE(seen.read) << c.what;
+    EXPECT_EQ(seen.mask & c.mask, c.mask) << c.what << ": the range is uniform";
+    EXPECT_EQ(seen.effects & c.mask & ~CFM_COLOR, c.effects) << c.what;
+    EXPECT_EQ(seen.effects & CFE_AUTOCOLOR, 0u) << c.what;
+    EXPECT_EQ(seen.colour, c.colour) << c.what;
+    if (c.height) EXPECT_EQ(seen.height, c.height) << c.what;
+  }
+
+  // The unclosed link has no target of its own: a click opens its words, not the program.
+  ClickAt(CharacterOnScreen(formatted, kUnclosed + 2));
+  EXPECT_FALSE(RecorderRan(2000));
+  ClickAt(CharacterOnScreen(formatted, kRunIt + 2));
+  EXPECT_TRUE(RecorderRan(10000)) << "the click opened #InstallDir#\\record_arguments.exe";
+  EXPECT_EQ(d.PageDialog(), page);
+
+  // A label without links is disabled: it takes no focus or clicks.
+  ASSERT_TRUE(d.Press(kNext));
+  page = d.WaitForPageChange(page);
+  ASSERT_NE(page, nullptr);
+  label = d.Read(page, 1001);
+  EXPECT_EQ(label.text, "Second paragraph 4");
+  EXPECT_FALSE(label.enabled);
+  ASSERT_TRUE(d.Press(kNext));
+  EXPECT_EQ(d.WaitForExit(), 0u);
+}
+
+}  // namespace
