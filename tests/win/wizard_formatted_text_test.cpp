@@ -23,10 +23,7 @@ constexpr COLORREF kPageTextColour = 0x00604020;
 const char kStaticText[] = "<b>Static</b> <red>words</red> <link=x>here</link>";
 const char kFormattedText[] =
     "Plain <b>bold</b> <red>red</red> <fontsize=20>big</font> "
-    "<link=#InstallDir#\\record_arguments.exe>run it</link> "
-    "<i><link=#InstallDir#\\record_arguments.exe>unclosed";
-const char kFormattedPlain[] = "Plain bold red big run it unclosed";
-constexpr int kRunIt = 19, kUnclosed = 26;
+    "<link=#InstallDir#\\record_arguments.exe>run it</link> <link=>%s</link> <i><link=#InstallDir#\\record_arguments.exe>unclosed";
 
 class FormattedTextTest : public ::testing::Test {
  protected:
@@ -42,24 +39,39 @@ class FormattedTextTest : public ::testing::Test {
     shape_.settings = &look_;
     shape_.pageSequence = {0, 4};
     shape_.sections = WizardTexts();
-    for (auto& section : shape_.sections)
-      if (section.first == 0) section.second[2] = kStaticText, section.second[3] = kFormattedText;
-    // The link's target: a program that records that it ran.
+    // The links' targets: programs that record that they ran. One is named by its link's
+    // own words (an empty target), a path short enough to stay on one line: Wine reports a
+    // click on a wrapped link with the range of the clicked line's part only.
     CreateDirectoryA(installed_.c_str(), nullptr);
     recorder_ = installed_ + "\\record_arguments.exe";
-    CopyFileA((ProgramFolder() + "record_arguments.exe").c_str(), recorder_.c_str(), FALSE);
+    RemoveFolderTree(kShortFolder);
+    CreateDirectoryA(kShortFolder, nullptr);
+    namedByText_ = std::string(kShortFolder) + "\\named.exe";
+    for (const std::string& copy : {recorder_, namedByText_})
+      CopyFileA((ProgramFolder() + "record_arguments.exe").c_str(), copy.c_str(), FALSE);
+    char text[1024];
+    snprintf(text, sizeof text, kFormattedText, namedByText_.c_str());
+    for (auto& section : shape_.sections)
+      if (section.first == 0) section.second[2] = kStaticText, section.second[3] = text;
+    plain_ = "Plain bold red big run it " + namedByText_ + " unclosed";
   }
-  void TearDown() override { RemoveFolderTree(folder_); }
-  // Waits up to `ms` for the recorder's trace of a run.
-  bool RecorderRan(DWORD ms) {
+  void TearDown() override {
+    RemoveFolderTree(folder_);
+    RemoveFolderTree(kShortFolder);
+  }
+  static constexpr const char* kShortFolder = "C:\\lt_link";
+  // Waits up to `ms` for the trace of a run of `program`.
+  bool Ran(const std::string& program, DWORD ms) {
     for (DWORD waited = 0; waited <= ms; waited += 100) {
-      if (PathExists(recorder_ + ".args")) return true;
+      if (PathExists(program + ".args")) return true;
       Sleep(100);
     }
     return false;
   }
 
-  std::string folder_, installed_, recorder_;
+  int At(const char* words) { return static_cast<int>(plain_.find(words)); }
+
+  std::string folder_, installed_, recorder_, namedByText_, plain_;
   lading::writer::SetupSettings look_;
   TestPackage shape_;
 };
@@ -75,7 +87,8 @@ TEST_F(FormattedTextTest, RunsAreFormattedAndOnlyAClosedLinkOpensItsTarget) {
 
   EXPECT_EQ(d.Read(page, 1000).text, "Static words here");  // a STATIC shows the words alone
   WizardDriver::Control label = d.Read(page, 1001);
-  EXPECT_EQ(label.text, kFormattedPlain);
+  EXPECT_EQ(label.text, plain_);
+  const int runIt = At("run it"), named = At(namedByText_.c_str()), unclosed = At("unclosed");
   EXPECT_TRUE(label.enabled) << "a label with links takes clicks";
 
   struct Case {
@@ -90,8 +103,8 @@ TEST_F(FormattedTextTest, RunsAreFormattedAndOnlyAClosedLinkOpensItsTarget) {
       {"bold", 6, 10, CFM_BOLD | CFM_ITALIC | CFM_COLOR, CFE_BOLD, 0, kPageTextColour},
       {"red", 11, 14, CFM_BOLD | CFM_COLOR, 0, 0, 0x0000FF},
       {"20 points", 15, 18, CFM_SIZE | CFM_BOLD, 0, 400, kPageTextColour},
-      {"link", kRunIt, kRunIt + 6, CFM_LINK | CFM_ITALIC, CFE_LINK, 0, kPageTextColour},
-      {"unclosed italic link to the end", kUnclosed, kUnclosed + 8, CFM_LINK | CFM_ITALIC,
+      {"link", runIt, runIt + 6, CFM_LINK | CFM_ITALIC, CFE_LINK, 0, kPageTextColour},
+      {"unclosed italic link to the end", unclosed, unclosed + 8, CFM_LINK | CFM_ITALIC,
        CFE_LINK | CFE_ITALIC, 0, kPageTextColour},
   };
   for (const Case& c : cases) {
@@ -104,11 +117,18 @@ TEST_F(FormattedTextTest, RunsAreFormattedAndOnlyAClosedLinkOpensItsTarget) {
     if (c.height) EXPECT_EQ(seen.height, c.height) << c.what;
   }
 
+  // A selection in a label is taken away at once.
+  SendMessageA(formatted, EM_SETSEL, 0, 5);
+  LRESULT selection = SendMessageA(formatted, EM_GETSEL, 0, 0);
+  EXPECT_EQ(LOWORD(selection), HIWORD(selection)) << "a caret, nothing selected";
+
   // The unclosed link has no target of its own: a click opens its words, not the program.
-  ClickAt(CharacterOnScreen(formatted, kUnclosed + 2));
-  EXPECT_FALSE(RecorderRan(2000));
-  ClickAt(CharacterOnScreen(formatted, kRunIt + 2));
-  EXPECT_TRUE(RecorderRan(10000)) << "the click opened #InstallDir#\\record_arguments.exe";
+  ClickAt(CharacterOnScreen(formatted, unclosed + 2));
+  EXPECT_FALSE(Ran(recorder_, 2000));
+  ClickAt(CharacterOnScreen(formatted, runIt + 2));
+  EXPECT_TRUE(Ran(recorder_, 10000)) << "the click opened #InstallDir#\\record_arguments.exe";
+  ClickAt(CharacterOnScreen(formatted, named + 2));
+  EXPECT_TRUE(Ran(namedByText_, 10000)) << "a link without a target opens its own words";
   EXPECT_EQ(d.PageDialog(), page);
 
   // A label without links is disabled: it takes no focus or clicks.
