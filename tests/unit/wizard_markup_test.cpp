@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/install_state.h"
+#include "platform/fault_injection.h"
 #include "platform/memory.h"
 #include "wizard/formatted_text/link_target.h"
 #include "wizard/formatted_text/links.h"
@@ -191,7 +192,10 @@ u8* TableOf(const char* input) {
 
 class LinkTables : public ::testing::Test {
  protected:
-  void TearDown() override { ClearLinkTables(); }
+  void TearDown() override {
+    ResetFaults();
+    ClearLinkTables();
+  }
   int controls_[kLinkTableControls + 1] = {};
 };
 
@@ -222,6 +226,21 @@ TEST_F(LinkTables, PastFiftyControlsATableIsDroppedAndTheOthersStay) {
   RegisterLinkTable(&controls_[7], TableOf("<link=u>a</link>"));
   EXPECT_STREQ(FindLinkTarget(&controls_[7], 0), "u");
   RegisterLinkTable(nullptr, TableOf("<link=v>a</link>"));  // freed, not kept
+}
+
+// Short of memory for the registry: the table is freed (LeakSanitizer) and the control's links
+// have no target; the next page tries again.
+TEST_F(LinkTables, WithoutMemoryForTheRegistryTheTableIsDropped) {
+  u8* table = TableOf("<link=t>a</link>");
+  ASSERT_NE(table, nullptr);
+  FailCall(FaultSite::Memory, 1, 1);
+  RegisterLinkTable(&controls_[0], table);
+  EXPECT_TRUE(FaultHappened(FaultSite::Memory));
+  EXPECT_EQ(FindLinkTarget(&controls_[0], 0), nullptr);
+  ResetFaults();
+  ClearLinkTables();
+  RegisterLinkTable(&controls_[0], TableOf("<link=t>a</link>"));
+  EXPECT_STREQ(FindLinkTarget(&controls_[0], 0), "t");
 }
 
 class LinkTargets : public ::testing::Test {

@@ -10,11 +10,13 @@ struct LinkTableSlot {
   void* control;  // null when the slot is free
   u8* table;
 };
-LinkTableSlot gLinkTables[kLinkTableControls];
+// Allocated with the first table after a page starts: static data takes room in the engine's
+// file, and most pages have no links.
+LinkTableSlot* gLinkTables;
 
 LinkTableSlot* SlotOf(void* control) {
-  for (LinkTableSlot& slot : gLinkTables)
-    if (slot.control == control) return &slot;
+  for (u32 i = 0; gLinkTables && i < kLinkTableControls; ++i)
+    if (gLinkTables[i].control == control) return &gLinkTables[i];
   return nullptr;
 }
 
@@ -25,6 +27,8 @@ void RegisterLinkTable(void* control, u8* table) {
     Release(table);
     return;
   }
+  if (!gLinkTables)
+    gLinkTables = static_cast<LinkTableSlot*>(AllocateZeroed(kLinkTableControls * sizeof(LinkTableSlot)));
   LinkTableSlot* slot = SlotOf(control);
   if (!slot) slot = SlotOf(nullptr);
   if (!slot) {
@@ -37,10 +41,8 @@ void RegisterLinkTable(void* control, u8* table) {
 }
 
 void ClearLinkTables() {
-  for (LinkTableSlot& slot : gLinkTables) {
-    Release(slot.table);
-    slot.control = nullptr;
-  }
+  for (u32 i = 0; gLinkTables && i < kLinkTableControls; ++i) Release(gLinkTables[i].table);
+  Release(gLinkTables);
 }
 
 const char* FindLinkTarget(void* control, u32 start) {
