@@ -165,11 +165,18 @@ TEST(Markup, EachKindSetsItsRichEditEffect) {
   struct Case {
     u32 kind, mask, colour;
   } cases[] = {
-      {BoldMarkup, 0x1, 0},         {ItalicMarkup, 0x2, 0},          {UnderlineMarkup, 0x4, 0},
-      {StrikeOutMarkup, 0x8, 0},    {LinkMarkup, 0x20, 0},           {FontSizeMarkup, 0x80000000, 0},
-      {BlackMarkup, 0x40000000, 0}, {WhiteMarkup, 0x40000000, 0xFFFFFF},
-      {RedMarkup, 0x40000000, 0x0000FF}, {GreenMarkup, 0x40000000, 0x00FF00},
-      {BlueMarkup, 0x40000000, 0xFF0000}, {kMarkupKindCount, 0, 0},
+      {BoldMarkup, 0x1, 0},
+      {ItalicMarkup, 0x2, 0},
+      {UnderlineMarkup, 0x4, 0},
+      {StrikeOutMarkup, 0x8, 0},
+      {LinkMarkup, 0x20, 0},
+      {FontSizeMarkup, 0x80000000, 0},
+      {BlackMarkup, 0x40000000, 0},
+      {WhiteMarkup, 0x40000000, 0xFFFFFF},
+      {RedMarkup, 0x40000000, 0x0000FF},
+      {GreenMarkup, 0x40000000, 0x00FF00},
+      {BlueMarkup, 0x40000000, 0xFF0000},
+      {kMarkupKindCount, 0, 0},  // no such kind: no effect
   };
   for (const Case& c : cases) {
     MarkupEffect e = EffectOf(c.kind);

@@ -17,7 +17,8 @@ CharFormatSeen ReadCharFormat(HWND control, int start, int end) {
   CharFormatSeen seen;
   DWORD pid = 0;
   GetWindowThreadProcessId(control, &pid);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
   if (!process) return seen;
   // EM_GETCHARFORMAT writes through a pointer that Windows does not carry across processes:
   // the record must lie in the control's own process.

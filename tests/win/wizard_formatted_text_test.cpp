@@ -23,7 +23,8 @@ constexpr COLORREF kPageTextColour = 0x00604020;
 const char kStaticText[] = "<b>Static</b> <red>words</red> <link=x>here</link>";
 const char kFormattedText[] =
     "Plain <b>bold</b> <red>red</red> <fontsize=20>big</font> "
-    "<link=#InstallDir#\\record_arguments.exe>run it</link> <link=>%s</link> <i><link=#InstallDir#\\record_arguments.exe>unclosed";
+    "<link=#InstallDir#\\record_arguments.exe>run it</link> <link=>%s</link> "
+    "<i><link=#InstallDir#\\record_arguments.exe>unclosed";
 
 class FormattedTextTest : public ::testing::Test {
  protected:

@@ -28,7 +28,8 @@ void RegisterLinkTable(void* control, u8* table) {
     return;
   }
   if (!gLinkTables)
-    gLinkTables = static_cast<LinkTableSlot*>(AllocateZeroed(kLinkTableControls * sizeof(LinkTableSlot)));
+    gLinkTables = static_cast<LinkTableSlot*>(
+        AllocateZeroed(kLinkTableControls * static_cast<u32>(sizeof(LinkTableSlot))));
   LinkTableSlot* slot = SlotOf(control);
   if (!slot) slot = SlotOf(nullptr);
   if (!slot) {
