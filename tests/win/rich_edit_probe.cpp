@@ -54,7 +54,11 @@ POINT CharacterOnScreen(HWND control, int index) {
   return p;
 }
 
-void ClickAt(POINT at) {
+bool ClickAt(HWND control, POINT at) {
+  for (int i = 0; WindowFromPoint(at) != control; ++i) {
+    if (i == 50) return false;
+    Sleep(100);
+  }
   SetCursorPos(at.x, at.y);
   Sleep(100);
   INPUT input[2] = {};
@@ -64,6 +68,7 @@ void ClickAt(POINT at) {
   SendInput(1, &input[0], sizeof(INPUT));
   Sleep(100);
   SendInput(1, &input[1], sizeof(INPUT));
+  return true;
 }
 
 }  // namespace lading_test

@@ -19,7 +19,9 @@ CharFormatSeen ReadCharFormat(HWND control, int start, int end);
 // The screen point a little inside character `index` of `control` (EM_POSFROMCHAR).
 POINT CharacterOnScreen(HWND control, int index);
 
-// Moves the mouse pointer to `at` and presses and releases the left button there (SendInput).
-void ClickAt(POINT at);
+// Moves the mouse pointer to `at` and presses and releases the left button there (SendInput),
+// once `control` is the window at that point (a window that a program started by an earlier
+// click put on top of it may take a moment to go). False when it never is.
+bool ClickAt(HWND control, POINT at);
 
 }  // namespace lading_test

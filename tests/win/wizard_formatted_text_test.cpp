@@ -124,19 +124,21 @@ TEST_F(FormattedTextTest, RunsAreFormattedAndOnlyAClosedLinkOpensItsTarget) {
   EXPECT_EQ(LOWORD(selection), HIWORD(selection)) << "a caret, nothing selected";
 
   // The unclosed link has no target of its own: a click opens its words, not the program.
-  ClickAt(CharacterOnScreen(formatted, unclosed + 2));
+  ASSERT_TRUE(ClickAt(formatted, CharacterOnScreen(formatted, unclosed + 2)));
   EXPECT_FALSE(Ran(recorder_, 2000));
-  ClickAt(CharacterOnScreen(formatted, runIt + 2));
+  ASSERT_TRUE(ClickAt(formatted, CharacterOnScreen(formatted, runIt + 2)));
   EXPECT_TRUE(Ran(recorder_, 10000)) << "the click opened #InstallDir#\\record_arguments.exe";
-  ClickAt(CharacterOnScreen(formatted, named + 2));
+  ASSERT_TRUE(ClickAt(formatted, CharacterOnScreen(formatted, named + 2)));
   EXPECT_TRUE(Ran(namedByText_, 10000)) << "a link without a target opens its own words";
   EXPECT_EQ(d.PageDialog(), page);
 
-  // A label without links is disabled: it takes no focus or clicks.
+  // A label without links is disabled: it takes no focus or clicks. While it paints itself it
+  // is enabled for a moment (so that it is not drawn greyed): the state is read until it settles.
   ASSERT_TRUE(d.Press(kNext));
   page = d.WaitForPageChange(page);
   ASSERT_NE(page, nullptr);
   label = d.Read(page, 1001);
+  for (int i = 0; i < 30 && label.enabled; ++i) Sleep(100), label = d.Read(page, 1001);
   EXPECT_EQ(label.text, "Second paragraph 4");
   EXPECT_FALSE(label.enabled);
   ASSERT_TRUE(d.Press(kNext));
