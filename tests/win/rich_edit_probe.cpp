@@ -46,29 +46,18 @@ CharFormatSeen ReadCharFormat(HWND control, int start, int end) {
   return seen;
 }
 
-POINT CharacterOnScreen(HWND control, int index) {
+POINT CharacterPoint(HWND control, int index) {
   // RichEdit 2.0 answers in the edit control's form when wParam is the character index.
   LRESULT at = Send(control, EM_POSFROMCHAR, index, 0);
-  POINT p = {static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 4};
-  ClientToScreen(control, &p);
-  return p;
+  return {static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 4};
 }
 
-bool ClickAt(HWND control, POINT at) {
-  for (int i = 0; WindowFromPoint(at) != control; ++i) {
-    if (i == 50) return false;
-    Sleep(100);
-  }
-  SetCursorPos(at.x, at.y);
+void ClickAt(HWND control, POINT at) {
+  LPARAM where = MAKELPARAM(at.x, at.y);
+  PostMessageA(control, WM_MOUSEMOVE, 0, where);
+  PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, where);
   Sleep(100);
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(1, &input[0], sizeof(INPUT));
-  Sleep(100);
-  SendInput(1, &input[1], sizeof(INPUT));
-  return true;
+  PostMessageA(control, WM_LBUTTONUP, 0, where);
 }
 
 }  // namespace lading_test

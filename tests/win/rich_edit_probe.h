@@ -16,12 +16,13 @@ struct CharFormatSeen {
 };
 CharFormatSeen ReadCharFormat(HWND control, int start, int end);
 
-// The screen point a little inside character `index` of `control` (EM_POSFROMCHAR).
-POINT CharacterOnScreen(HWND control, int index);
+// The point a little inside character `index` of `control`, in its client coordinates
+// (EM_POSFROMCHAR).
+POINT CharacterPoint(HWND control, int index);
 
-// Moves the mouse pointer to `at` and presses and releases the left button there (SendInput),
-// once `control` is the window at that point (a window that a program started by an earlier
-// click put on top of it may take a moment to go). False when it never is.
-bool ClickAt(HWND control, POINT at);
+// Presses and releases the left mouse button at `at` (client coordinates) of `control`: the
+// button messages go to the control itself. Input through SendInput reached the control
+// only now and then under Wine once a program started by an earlier click had run.
+void ClickAt(HWND control, POINT at);
 
 }  // namespace lading_test

@@ -24,7 +24,14 @@ const char kStaticText[] = "<b>Static</b> <red>words</red> <link=x>here</link>";
 const char kFormattedText[] =
     "Plain <b>bold</b> <red>red</red> <fontsize=20>big</font> "
     "<link=#InstallDir#\\record_arguments.exe>run it</link> <link=>%s</link> "
+    "<link=#InstallDir#\\notes.ltx>notes</link> "
     "<i><link=#InstallDir#\\record_arguments.exe>unclosed";
+
+// A kind of document of the test's own, ".ltx", opened by a recorder program.
+const char kDocumentClass[] = "LadingTest.Document";
+const char* const kDocumentKeys[] = {"LadingTest.Document\\shell\\open\\command",
+                                     "LadingTest.Document\\shell\\open",
+                                     "LadingTest.Document\\shell", kDocumentClass, ".ltx"};
 
 class FormattedTextTest : public ::testing::Test {
  protected:
@@ -40,31 +47,38 @@ class FormattedTextTest : public ::testing::Test {
     shape_.settings = &look_;
     shape_.pageSequence = {0, 4};
     shape_.sections = WizardTexts();
-    // The links' targets: programs that record that they ran. One is named by its link's
-    // own words (an empty target), a path short enough to stay on one line: Wine reports a
-    // click on a wrapped link with the range of the clicked line's part only.
+    // The links' targets: programs that record that they ran, and a document. One program is
+    // named by its link's own words (an empty target), a path short enough to stay on one
+    // line: Wine reports a click on a wrapped link with the range of the clicked line's part.
     CreateDirectoryA(installed_.c_str(), nullptr);
     recorder_ = installed_ + "\\record_arguments.exe";
     RemoveFolderTree(kShortFolder);
     CreateDirectoryA(kShortFolder, nullptr);
     namedByText_ = std::string(kShortFolder) + "\\named.exe";
-    for (const std::string& copy : {recorder_, namedByText_})
+    viewer_ = installed_ + "\\viewer.exe";
+    for (const std::string& copy : {recorder_, namedByText_, viewer_})
       CopyFileA((ProgramFolder() + "record_arguments.exe").c_str(), copy.c_str(), FALSE);
     char text[1024];
     snprintf(text, sizeof text, kFormattedText, namedByText_.c_str());
     for (auto& section : shape_.sections)
       if (section.first == 0) section.second[2] = kStaticText, section.second[3] = text;
-    plain_ = "Plain bold red big run it " + namedByText_ + " unclosed";
+    WriteText(installed_ + "\\notes.ltx", "Notes.");
+    RegSetValueA(HKEY_CLASSES_ROOT, ".ltx", REG_SZ, kDocumentClass, 0);
+    std::string command = "\"" + viewer_ + "\" \"%1\"";
+    RegSetValueA(HKEY_CLASSES_ROOT, kDocumentKeys[0], REG_SZ, command.c_str(), 0);
+    plain_ = "Plain bold red big run it " + namedByText_ + " notes unclosed";
   }
   void TearDown() override {
+    for (const char* key : kDocumentKeys) RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
     RemoveFolderTree(folder_);
     RemoveFolderTree(kShortFolder);
   }
   static constexpr const char* kShortFolder = "C:\\lt_link";
-  // Waits up to `ms` for the trace of a run of `program`.
+  static constexpr const char* kDocumentClass = "LadingTest.Document";
+  // Waits up to `ms` for the trace of a run of `program`: its command line, written.
   bool Ran(const std::string& program, DWORD ms) {
     for (DWORD waited = 0; waited <= ms; waited += 100) {
-      if (PathExists(program + ".args")) return true;
+      if (!ReadWholeText(program + ".args").empty()) return true;
       Sleep(100);
     }
     return false;
@@ -72,7 +86,7 @@ class FormattedTextTest : public ::testing::Test {
 
   int At(const char* words) { return static_cast<int>(plain_.find(words)); }
 
-  std::string folder_, installed_, recorder_, namedByText_, plain_;
+  std::string folder_, installed_, recorder_, namedByText_, viewer_, plain_;
   lading::writer::SetupSettings look_;
   TestPackage shape_;
 };
@@ -124,12 +138,17 @@ TEST_F(FormattedTextTest, RunsAreFormattedAndOnlyAClosedLinkOpensItsTarget) {
   EXPECT_EQ(LOWORD(selection), HIWORD(selection)) << "a caret, nothing selected";
 
   // The unclosed link has no target of its own: a click opens its words, not the program.
-  ASSERT_TRUE(ClickAt(formatted, CharacterOnScreen(formatted, unclosed + 2)));
+  ClickAt(formatted, CharacterPoint(formatted, unclosed + 2));
   EXPECT_FALSE(Ran(recorder_, 2000));
-  ASSERT_TRUE(ClickAt(formatted, CharacterOnScreen(formatted, runIt + 2)));
+  ClickAt(formatted, CharacterPoint(formatted, runIt + 2));
   EXPECT_TRUE(Ran(recorder_, 10000)) << "the click opened #InstallDir#\\record_arguments.exe";
-  ASSERT_TRUE(ClickAt(formatted, CharacterOnScreen(formatted, named + 2)));
+  ClickAt(formatted, CharacterPoint(formatted, named + 2));
   EXPECT_TRUE(Ran(namedByText_, 10000)) << "a link without a target opens its own words";
+  // A document opens in the program registered for its kind.
+  ClickAt(formatted, CharacterPoint(formatted, At("notes") + 2));
+  ASSERT_TRUE(Ran(viewer_, 10000)) << "#InstallDir#\\notes.ltx was opened";
+  EXPECT_NE(Lower(ReadWholeText(viewer_ + ".args")).find("notes.ltx"), std::string::npos)
+      << ReadWholeText(viewer_ + ".args");
   EXPECT_EQ(d.PageDialog(), page);
 
   // A label without links is disabled: it takes no focus or clicks. While it paints itself it
