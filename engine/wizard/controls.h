@@ -19,7 +19,7 @@ void DestroyChildren(void* window);
 // Gives every child of `window` the font `font`; nothing when either is missing.
 void SetFontOnChildren(void* window, void* font);
 
-// Shows `text` in control `id` of `dialog` as plain text, its markup left out.
+// Shows `text` in control `id` of `dialog` as formatted text (SetFormattedText).
 void SetControlText(void* dialog, i32 id, const char* text);
 
 }  // namespace lading

@@ -5,7 +5,7 @@
 #include "formats/package_format.h"
 #include "wizard/control_layout.h"
 #include "wizard/controls.h"
-#include "wizard/plain_text.h"
+#include "wizard/formatted_text/formatted_text.h"
 
 namespace lading {
 namespace {
@@ -89,9 +89,7 @@ void SetFontOnChildren(void* window, void* font) {
 }
 
 void SetControlText(void* dialog, i32 id, const char* text) {
-  char plain[1024];
-  StripMarkup(plain, sizeof(plain), text);
-  SetDlgItemTextA(static_cast<HWND>(dialog), id, plain);
+  SetFormattedText(GetDlgItem(static_cast<HWND>(dialog), id), text);
 }
 
 }  // namespace lading

@@ -10,6 +10,7 @@
 #include "messages/text_table.h"
 #include "platform/text.h"
 #include "wizard/controls.h"
+#include "wizard/formatted_text/links.h"
 #include "wizard/frame.h"
 #include "wizard/page_loop.h"
 #include "wizard/run_wizard.h"
@@ -86,12 +87,13 @@ INT_PTR ColourRequest(HDC dc, u32 text, u32 background, HBRUSH brush) {
 }
 
 // The behaviour every page shares: its paragraphs, captions and buttons.
-INT_PTR CALLBACK CommonPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK CommonPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       CreatePage(page);
       PageInit(page, kAllButtons);
       return FALSE;
+    case WM_NOTIFY: return HandleRichEditNotification(reinterpret_cast<void*>(lParam));
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
@@ -130,6 +132,7 @@ i32 RunCommonPage(u16) { return RunPage(CommonPageProc); }
 
 void PageInit(void* pageDialog, u32 mask) {
   gState.pageDialog = pageDialog;
+  ClearLinkTables();
   ShowPageTitle();
   for (i32 i = 0; i < kParagraphs; ++i)
     if (GetDlgItem(static_cast<HWND>(pageDialog), kFirstParagraph + i))

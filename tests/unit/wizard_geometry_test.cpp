@@ -6,7 +6,6 @@
 #include "core/install_state.h"
 #include "formats/package_format.h"
 #include "wizard/control_layout.h"
-#include "wizard/plain_text.h"
 #include "wizard/window_geometry.h"
 #include "writer/settings_record.h"
 
@@ -109,22 +108,6 @@ TEST(WindowGeometry, PanelsShareTheFrame) {
   ExpectPlace(p.page, {164, 58, 336, 256}, "page in the rest");
   lading::PanelPlaces bare = lading::PlacePanels(500, 360, 46, 0, 0);
   ExpectPlace(bare.page, {0, 0, 500, 314}, "page without banner and side panel");
-}
-
-TEST(PlainText, MarkupIsLeftOut) {
-  struct Case { const char* markup; unsigned capacity; const char* expected; } cases[] = {
-      {"<b>Welcome</b>", 64, "Welcome"},
-      {"Read <a href=\"x\">this</a> first.", 64, "Read this first."},
-      {"a < b", 64, "a < b"},
-      {"<b>cut</b>", 3, "cu"},
-      {"", 1, ""},
-  };
-  for (const Case& c : cases) {
-    char buffer[64];
-    memset(buffer, 'x', sizeof(buffer));
-    lading::StripMarkup(buffer, c.capacity, c.markup);
-    EXPECT_STREQ(buffer, c.expected) << c.markup;
-  }
 }
 
 }  // namespace
