@@ -3,6 +3,8 @@
 
 #include "core/install_state.h"
 #include "formats/package_format.h"
+#include "platform/memory.h"
+#include "platform/text.h"
 #include "wizard/control_layout.h"
 #include "wizard/controls.h"
 #include "wizard/plain_text.h"
@@ -89,9 +91,14 @@ void SetFontOnChildren(void* window, void* font) {
 }
 
 void SetControlText(void* dialog, i32 id, const char* text) {
-  char plain[1024];
-  StripMarkup(plain, sizeof(plain), text);
+  // A licence or information text runs to many kilobytes: its plain form gets a buffer of the
+  // text's own size, so that nothing of it is cut.
+  u32 capacity = TextLength(text) + 1;
+  char* plain = static_cast<char*>(Allocate(capacity));
+  if (!plain) return;
+  StripMarkup(plain, capacity, text);
   SetDlgItemTextA(static_cast<HWND>(dialog), id, plain);
+  Release(plain);
 }
 
 }  // namespace lading
