@@ -62,10 +62,11 @@ class WizardPagesTest : public ::testing::Test {
     licence_.resize(licence_.size() - 2);  // the final line end is not part of the text
   }
 
-  // The start of a project: the product, its folder below the test folder, one file.
-  std::string Head(const std::string& folder = "installed") {
-    return "[product]\nname = \"Pages Test\"\n[install]\nfolder = '" + folder_ + folder +
-           "'\n[uninstall]\nenabled = false\n[[files]]\nsource = \"files/readme.txt\"\n";
+  // The start of a project: the product, its folder below the test folder with more keys of
+  // [install], one file.
+  std::string Head(const std::string& folder = "installed", const std::string& install = "") {
+    return "[product]\nname = \"Pages Test\"\n[install]\nfolder = '" + folder_ + folder + "'\n" + install +
+           "[uninstall]\nenabled = false\n[[files]]\nsource = \"files/readme.txt\"\n";
   }
   // Builds `toml` with lading's builder and the engine beside the tests.
   std::string Build(const std::string& toml) {
@@ -210,9 +211,9 @@ TEST_F(WizardPagesTest, AFolderTheUserMayNotChangeIsReadOnlyAndStillChecked) {
   for (Case c : {Case{true}, Case{false}}) {
     SCOPED_TRACE(c.changeable ? "changeable" : "fixed");
     WizardDriver d;
-    StartWizard(&d, Build(Head(c.changeable ? "free" : "fixed") +
-                          "user_may_change_folder = " + (c.changeable ? "true" : "false") +
-                          "\n[wizard]\npages = [\"folder\", \"confirm\"]\n"));
+    StartWizard(&d, Build(Head(c.changeable ? "free" : "fixed",
+                               std::string("user_may_change_folder = ") + (c.changeable ? "true\n" : "false\n")) +
+                          "[wizard]\npages = [\"folder\", \"confirm\"]\n"));
     HWND page = d.PageDialog();
     LONG style = GetWindowLongA(GetDlgItem(page, kFolderEdit), GWL_STYLE);
     EXPECT_EQ((style & ES_READONLY) != 0, !c.changeable);
@@ -228,9 +229,18 @@ TEST_F(WizardPagesTest, AFolderTheUserMayNotChangeIsReadOnlyAndStillChecked) {
 
 TEST_F(WizardPagesTest, AMissingRequiredFileKeepsTheFolderPage) {
   WizardDriver d;
-  std::string toml = Head() + "required_file = 'C:\\no such folder\\needed.dll'\n"
+  std::string toml = Head("installed", "required_file = 'C:\\no such folder\\needed.dll'\n") +
                      "[wizard]\npages = [\"folder\", \"confirm\"]\n";
   StartWizard(&d, Build(toml));
+  HWND page = d.PageDialog();
+  ASSERT_TRUE(d.Press(kNext));
+  // The folder comes first: it is made, then the required file is looked for.
+  EXPECT_EQ(d.WaitForMessageBox(), "The destination folder does not exist. Create it?");
+  ASSERT_TRUE(d.Answer(kYes));
+  EXPECT_EQ(d.WaitForMessageBox(), "A file that this setup requires is missing.");
+  ASSERT_TRUE(d.Answer(kOk));
+  Sleep(300);
+  EXPECT_EQ(d.PageDialog(), page) << "the page stays";
   NextIsRefused(d, "A file that this setup requires is missing.");
   CancelWizard(d);
 }
