@@ -51,7 +51,8 @@ void ShowChecking(bool busy) {
     if (busy) text = i == 1 ? GetText(kMessageSection, kCheckingFolderText) : "";
     SetControlText(page, kFirstParagraphId + i, text);
   }
-  if (busy) UpdateWindow(page);
+  // The measuring can take a while on a slow disk: the text shows before it starts.
+  if (busy) RedrawWindow(page, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 int CALLBACK BrowserEvent(HWND browser, UINT message, LPARAM lParam, LPARAM start) {
