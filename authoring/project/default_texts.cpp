@@ -82,8 +82,9 @@ TextTable DefaultTexts(const std::string& language) {
 }
 
 void SubstituteProductNames(TextTable* texts, const std::string& product, const std::string& version) {
-  const std::pair<const char*, const std::string*> names[] = {{"{product}", &product},
-                                                              {"{version}", &version}};
+  // Without a version, "{product} {version} on" must not leave two spaces behind.
+  const std::pair<const char*, const std::string*> names[] = {
+      {"{product}", &product}, {version.empty() ? " {version}" : "{version}", &version}, {"{version}", &version}};
   for (auto& entry : *texts) {
     std::string& text = entry.second;
     for (const auto& [placeholder, value] : names) {
