@@ -403,11 +403,14 @@ void ReadLanguages(Table& root, Project* p) {
     std::string at = "language[" + std::to_string(p->languages.size()) + "]";
     Table t(*item.as_table(), at);
     ProjectLanguage lang;
-    std::string base = t.String("base", "english");
-    lang.texts = DefaultTexts(base);
-    if (lang.texts.empty()) Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + base + "\" (english)");
-    lang.name = t.String("name", base == "english" ? "English" : base);
     lang.languageId = static_cast<uint16_t>(t.Integer("id", 0x0409, 0, 0xFFFF));
+    std::string base = t.String("base", DefaultTextsFor(lang.languageId));
+    lang.texts = DefaultTexts(base);
+    if (lang.texts.empty())
+      Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + base + "\" (english, german, french)");
+    const std::map<std::string, std::string> ownNames = {
+        {"english", "English"}, {"german", "Deutsch"}, {"french", "Fran\xC3\xA7" "ais"}};
+    lang.name = t.String("name", ownNames.count(base) ? ownNames.at(base) : base);
     if (t.Has("code_page")) {
       lang.codePage = static_cast<uint32_t>(t.Integer("code_page", 0, 0, 65535));
       if (!IsAnsiCodePage(lang.codePage))

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/code_page.h"
+#include "project/default_texts.h"
 #include "project/names.h"
 #include "project/project_file.h"
 #include "temp_folder.h"
@@ -163,6 +165,49 @@ TEST_F(ProjectFileTest, LicenceAndInformationFilesAndTheDefaultPages) {
       EXPECT_EQ(p.languages[i].texts.at(kLicenceTextKey), c.licences[i]) << c.what << ", language " << i;
     EXPECT_EQ(p.languages[0].texts.at(kInformationTextKey), c.information) << c.what;
   }
+}
+
+// A language id picks its built-in texts and own name; "base" picks them by name.
+TEST_F(ProjectFileTest, BuiltInTextsFollowTheLanguageId) {
+  struct Case { const char* language; const char* name; const char* next; const char* folderQuestion; };
+  const Case cases[] = {
+      {"id = 0x0409", "English", "&Next >", "The destination folder does not exist. Create it?"},
+      {"id = 0x0407", "Deutsch", "&Weiter >", "Der Zielordner existiert nicht. Soll er erstellt werden?"},
+      {"id = 0x0807", "Deutsch", "&Weiter >", "Der Zielordner existiert nicht. Soll er erstellt werden?"},
+      {"id = 0x040C", "Fran\xC3\xA7" "ais", "&Suivant >", "Le dossier de destination n'existe pas. Faut-il le cr\xC3\xA9" "er ?"},
+      {"id = 0x0411", "English", "&Next >", "The destination folder does not exist. Create it?"},
+      {"id = 0x0407\nbase = \"french\"", "Fran\xC3\xA7" "ais", "&Suivant >",
+       "Le dossier de destination n'existe pas. Faut-il le cr\xC3\xA9" "er ?"},
+  };
+  for (const Case& c : cases) {
+    ProjectResult r = Read(std::string("[product]\nname = \"X\"\n[[language]]\n") + c.language + "\n");
+    ASSERT_TRUE(std::holds_alternative<Project>(r)) << c.language << ": " << std::get<ProjectError>(r).Describe();
+    const ProjectLanguage& lang = std::get<Project>(r).languages.at(0);
+    EXPECT_EQ(lang.name, c.name) << c.language;
+    EXPECT_EQ(lang.texts.at({8, 1}), c.next) << c.language;
+    EXPECT_EQ(lang.texts.at({7, 6}), c.folderQuestion) << c.language;
+  }
+}
+
+// Every built-in table has every text of the English one, each writable in its language's
+// code page, and keeps the placeholders that the engine fills in.
+TEST(DefaultTexts, EveryTableHasEveryTextWithItsPlaceholders) {
+  const TextTable english = DefaultTexts("english");
+  for (const char* language : {"german", "french"}) {
+    const TextTable table = DefaultTexts(language);
+    ASSERT_EQ(table.size(), english.size()) << language;
+    for (const auto& [key, text] : english) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(key.first) + "." + std::to_string(key.second));
+      ASSERT_EQ(table.count(key), 1u);
+      const std::string& translated = table.at(key);
+      EXPECT_EQ(translated.empty(), text.empty());
+      for (const char* placeholder : {"%s", "%d", "{product}"})
+        EXPECT_EQ(translated.find(placeholder) != std::string::npos, text.find(placeholder) != std::string::npos)
+            << placeholder;
+      EXPECT_TRUE(Utf8ToCodePage(translated, 1252).has_value());
+    }
+  }
+  EXPECT_TRUE(DefaultTexts("klingon").empty());
 }
 
 TEST_F(ProjectFileTest, SeventeenLanguagesAreTooMany) {

@@ -90,6 +90,11 @@ class WizardPagesTest : public ::testing::Test {
     ASSERT_TRUE(d->Start(setup));
     ASSERT_TRUE(d->WaitForWizard()) << "no wizard appeared";
   }
+  // Presses `button` of the button bar; the page that follows, or null when none does.
+  HWND Go(WizardDriver& d, int button, DWORD timeoutMs = 10000) {
+    HWND page = d.PageDialog();
+    return d.Press(button) ? d.WaitForPageChange(page, timeoutMs) : nullptr;
+  }
   std::string BannerTitle(WizardDriver& d) { return d.Read(d.Banner(), kTitle).text; }
   // Cancel, confirm and acknowledge: the wizard ends.
   void CancelWizard(WizardDriver& d) {
@@ -132,13 +137,11 @@ TEST_F(WizardPagesTest, LicenceOffersNextOnlyWhileAcceptIsChosen) {
     EXPECT_EQ(d.PageDialog(), page) << "a choice does not leave the page";
   }
   WizardDriver::Screenshot("page_licence");
-  ASSERT_TRUE(d.Press(kNext));
-  page = d.WaitForPageChange(page);
+  page = Go(d, kNext);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(BannerTitle(d), "Destination Folder");
   // Back shows the licence again as it starts: declined, Next disabled.
-  ASSERT_TRUE(d.Press(kBack));
-  page = d.WaitForPageChange(page);
+  page = Go(d, kBack);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(Checked(page, kDecline));
   EXPECT_FALSE(d.Button(kNext).enabled);
@@ -164,8 +167,7 @@ TEST_F(WizardPagesTest, NextChecksTheFolderAndShowsItOnTheConfirmationPage) {
                         "[wizard]\npages = [\"welcome\", \"folder\", \"confirm\", \"finish\"]\n"));
   HWND page = d.PageDialog();
   WizardDriver::Screenshot("page_welcome");
-  ASSERT_TRUE(d.Press(kNext));
-  page = d.WaitForPageChange(page);
+  page = Go(d, kNext);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(d.Read(page, kFolderEdit).text, folder_ + "new\\deeper");
   EXPECT_EQ(d.Read(page, kBrowse).text, "...");
@@ -199,8 +201,7 @@ TEST_F(WizardPagesTest, AMissingFolderIsCreatedWithoutAQuestionWhenItsTextIsEmpt
   StartWizard(&d, Build(Head("made\\here") + "[wizard]\npages = [\"folder\", \"confirm\"]\n"
                         "[[language]]\n[language.texts]\n\"7.6\" = \"\"\n"));
   HWND page = d.PageDialog();
-  ASSERT_TRUE(d.Press(kNext));
-  page = d.WaitForPageChange(page);
+  page = Go(d, kNext);
   ASSERT_NE(page, nullptr) << "no question held the page";
   EXPECT_TRUE(PathExists(folder_ + "made\\here"));
   CancelWizard(d);
@@ -326,24 +327,19 @@ TEST_F(WizardPagesTest, ChoosingTheSecondLanguageSwitchesTextsFilesAndFolder) {
   EXPECT_EQ(d.Button(kNext).text, "&Weiter >");
   EXPECT_EQ(d.Button(kCancel).text, "Abbrechen");
   WizardDriver::Screenshot("page_language");
-  ASSERT_TRUE(d.Press(kNext));
-  page = d.WaitForPageChange(page);
+  page = Go(d, kNext);
   ASSERT_NE(page, nullptr);
   // Back returns to the choice as it was made; Next goes on in that language.
-  ASSERT_TRUE(d.Press(kBack));
-  page = d.WaitForPageChange(page);
+  page = Go(d, kBack);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(Checked(page, 1022));
   EXPECT_FALSE(Checked(page, 1021));
-  ASSERT_TRUE(d.Press(kNext));
-  page = d.WaitForPageChange(page);
+  page = Go(d, kNext);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(d.Press(kNext));
-  page = d.WaitForPageChange(page);
+  page = Go(d, kNext);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(d.Read(page, kFolderEdit).text, folder_ + "deutsch");
-  ASSERT_TRUE(d.Press(kNext));  // the installation runs before the finish page
-  page = d.WaitForPageChange(page, 30000);
+  page = Go(d, kNext, 30000);  // the installation runs before the finish page
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(d.Press(kNext));
   EXPECT_EQ(d.WaitForExit(), 0u);
