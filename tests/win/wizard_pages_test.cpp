@@ -42,6 +42,29 @@ bool Checked(HWND page, int id) {
   return SendMessageA(GetDlgItem(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+struct DialogSearch {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindDialogWithOk(HWND w, LPARAM context) {
+  auto* s = reinterpret_cast<DialogSearch*>(context);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  char name[16] = "";
+  GetClassNameA(w, name, sizeof name);
+  if (pid == s->pid && std::string(name) == "#32770" && IsWindowVisible(w) && GetDlgItem(w, IDOK)) s->found = w;
+  return TRUE;
+}
+
+// The visible dialog with an OK button among the top-level windows of `main`'s process.
+HWND FolderDialogOf(HWND main) {
+  DialogSearch search = {0, nullptr};
+  GetWindowThreadProcessId(main, &search.pid);
+  EnumWindows(FindDialogWithOk, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 const char kLicenceLine[] = "Permission is granted to use this demo product on any number of computers.";
 
 class WizardPagesTest : public ::testing::Test {
@@ -244,6 +267,62 @@ TEST_F(WizardPagesTest, AMissingRequiredFileKeepsTheFolderPage) {
   EXPECT_EQ(d.PageDialog(), page) << "the page stays";
   NextIsRefused(d, "A file that this setup requires is missing.");
   CancelWizard(d);
+}
+
+// The shell's folder dialog opens on the folder typed (selected when it can be entered);
+// Cancel changes nothing, OK writes the chosen folder back without its final backslash.
+TEST_F(WizardPagesTest, BrowseOpensOnTheTypedFolderAndWritesTheChoiceBack) {
+  WizardDriver d;
+  StartWizard(&d, Build(Head() + "[wizard]\npages = [\"folder\", \"confirm\"]\n"));
+  HWND page = d.PageDialog();
+  struct Case { std::string typed; int answer; std::string after; };
+  const Case cases[] = {
+      {folder_ + "no such folder", IDCANCEL, folder_ + "no such folder"},
+      {folder_ + "project\\", IDCANCEL, folder_ + "project\\"},
+      {folder_ + "project\\", IDOK, folder_ + "project"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(page, kFolderEdit, c.typed);
+    PostMessageA(GetDlgItem(page, kBrowse), BM_CLICK, 0, 0);  // the dialog holds a sent message
+    ASSERT_NE(d.WaitForMessageBox(10000, IDOK), "") << "no folder dialog";
+    HWND browser = FolderDialogOf(d.MainWindow());
+    ASSERT_NE(browser, nullptr);
+    bool titled = false;  // text 7.1 above the folders
+    for (HWND child = GetWindow(browser, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      char text[64] = "";
+      GetWindowTextA(child, text, sizeof text);
+      titled = titled || std::string(text) == "Choose the destination folder:";
+    }
+    EXPECT_TRUE(titled);
+    if (c.answer == IDOK) WizardDriver::Screenshot("page_folder_browse");
+    ASSERT_TRUE(d.Answer(c.answer));
+    Sleep(300);
+    EXPECT_EQ(d.Read(page, kFolderEdit).text, c.after);
+  }
+  CancelWizard(d);
+}
+
+// A write-protected file where the installation writes asks before the installation begins;
+// only No keeps the confirmation page.
+TEST_F(WizardPagesTest, WriteProtectedFilesAreAskedAboutOnTheConfirmationPage) {
+  CreateDirectoryA((folder_ + "installed").c_str(), nullptr);
+  std::string existing = folder_ + "installed\\readme.txt";
+  WriteText(existing, "old");
+  SetFileAttributesA(existing.c_str(), FILE_ATTRIBUTE_READONLY);
+  WizardDriver d;
+  StartWizard(&d, Build(Head() + "[wizard]\npages = [\"folder\", \"confirm\", \"finish\"]\n"));
+  HWND page = Go(d, kNext);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(BannerTitle(d), "Ready to Install");
+  NextIsRefused(d, "Some files to be replaced are write-protected. Overwrite them?", kNo);
+  ASSERT_TRUE(d.Press(kNext));
+  EXPECT_EQ(d.WaitForMessageBox(), "Some files to be replaced are write-protected. Overwrite them?");
+  ASSERT_TRUE(d.Answer(kYes));
+  EXPECT_NE(d.WaitForPageChange(page), nullptr) << "Yes goes on";
+  SetFileAttributesA(existing.c_str(), FILE_ATTRIBUTE_NORMAL);
+  d.Press(kNext);
+  d.WaitForExit();
 }
 
 // Entries that claim more than any disk here holds (their data stay small).
