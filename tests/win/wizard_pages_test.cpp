@@ -171,6 +171,26 @@ TEST_F(WizardPagesTest, LicenceOffersNextOnlyWhileAcceptIsChosen) {
   CancelWizard(d);
 }
 
+// The information text fills its page; text 1.3, when given, is the caption of Next there and
+// only there.
+TEST_F(WizardPagesTest, InformationShowsItsTextAndItsOwnNextCaption) {
+  WriteText(folder_ + "project\\info.txt", "Version 2 reads the settings of version 1.\nNothing else changes.\n");
+  struct Case { const char* caption; const char* next; };
+  for (Case c : {Case{"", "&Next >"}, Case{"I have &read it", "I have &read it"}}) {
+    SCOPED_TRACE(c.next);
+    WizardDriver d;
+    StartWizard(&d, Build(Head() + "[wizard]\npages = [\"information\", \"folder\"]\ninformation_file = \"info.txt\"\n"
+                          "[[language]]\n[language.texts]\n\"1.3\" = \"" + c.caption + "\"\n"));
+    EXPECT_EQ(BannerTitle(d), "Information");
+    EXPECT_EQ(d.Read(d.PageDialog(), 1000).text, "Version 2 reads the settings of version 1.\r\nNothing else changes.");
+    EXPECT_EQ(d.Button(kNext).text, c.next);
+    if (c.caption[0]) WizardDriver::Screenshot("page_information");
+    ASSERT_NE(Go(d, kNext), nullptr);
+    EXPECT_EQ(d.Button(kNext).text, "&Next >") << "the next page has the usual caption";
+    CancelWizard(d);
+  }
+}
+
 TEST_F(WizardPagesTest, TheFolderIsShownWithoutItsFinalBackslashUnlessItIsARoot) {
   struct Case { const char* folder; const char* shown; };
   for (Case c : {Case{"C:\\", "C:\\"}, Case{"C:\\Apps\\", "C:\\Apps"}}) {
