@@ -436,6 +436,21 @@ constexpr u16 kBannerSubtitleId = 1047;  // text page.1
 constexpr u16 kFirstParagraphId = 1000;  // 1000 to 1003 show texts page.2 to page.5
 constexpr u16 kParagraphCount = 4;
 constexpr u16 kFirstParagraphText = 2;
+// Page-specific controls.
+constexpr u16 kAcceptLicenceId = 1002;     // licence radio buttons; their captions are the
+constexpr u16 kDeclineLicenceId = 1003;    // paragraphs 2.4 and 2.5
+constexpr u16 kFolderEditId = 1004;
+constexpr u16 kBrowseButtonId = 1005;
+constexpr u16 kCurrentFileId = 1008;
+constexpr u16 kProgressBarId = 1009;
+constexpr u16 kPercentageId = 1010;
+constexpr u16 kRunNowButtonId = 1014;
+constexpr u16 kRunAfterSetupId = 1015;
+constexpr u16 kSpaceNeededId = 1016;       // value; its label is 1017 (text 3.6)
+constexpr u16 kSpaceNeededLabelId = 1017;
+constexpr u16 kSpaceAvailableLabelId = 1018;  // text 3.7; its value is 1019
+constexpr u16 kSpaceAvailableId = 1019;
+constexpr u16 kFirstLanguageChoiceId = 1021;  // 1021 to 1036: one radio button per language
 
 // Page ids: the index of a page's PageLayout and its text section.
 enum PageId : u8 {

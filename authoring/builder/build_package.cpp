@@ -162,7 +162,7 @@ std::vector<Bytes> LookPictures(const Project& p, LookBitmaps* numbers) {
 writer::SetupSettings SettingsFor(const Project& p, const LookBitmaps& bitmaps) {
   writer::SetupSettings s;
   if (p.removeOtherLanguages) s.flags |= RemoveOtherLanguages;
-  ApplyLook(p.look, bitmaps, &s);
+  ApplyLook(p.look, bitmaps, &s, p.languages.size());
   if (p.installedKey) {
     s.installedKeyRoot = InstalledKeyRootHandle(p.installedKey->root);
     s.installedKey = p.installedKey->key;

@@ -12,7 +12,9 @@ namespace {
 using writer::ControlRow;
 using writer::PageText;
 using writer::Rect;
+using writer::NoText;
 using writer::SectionText;
+using writer::TextRef;
 
 constexpr uint32_t kButtonStyle = writer::kChildWindow | writer::kVisibleWindow | writer::kTabStop;
 // Formatted text labels: read-only multi-line rich edit controls without a border; the wizard
@@ -102,7 +104,143 @@ std::vector<ControlRow> ParagraphRows(const Rect& content) {
   return rows;
 }
 
-std::vector<ControlRow> PageBodyRows(uint8_t, const Rect& content) { return ParagraphRows(content); }
+namespace {
+
+constexpr uint32_t kControlStyle = writer::kChildWindow | writer::kVisibleWindow;
+// Texts a reader scrolls and selects: the licence, the information.
+constexpr uint32_t kTextBoxStyle = kLabelStyle | writer::kVerticalScroll | writer::kTabStop;
+constexpr int32_t kLineHeight = 16;      // one line of the 8-point dialog font, with leading
+constexpr int32_t kTwoLines = 28;
+constexpr int32_t kChoiceHeight = 17;    // a radio button or check box
+constexpr int32_t kChoicePitch = 20;
+constexpr int32_t kEditHeight = 21;
+constexpr int32_t kGroupGap = 11;        // between groups of controls
+constexpr int32_t kLanguagesPerColumn = 8;
+
+ControlRow Paragraph(uint16_t index, Rect at) {
+  return {FormattedTextControl, static_cast<uint16_t>(kFirstParagraphId + index), at, kLabelStyle,
+          PageText(kFirstParagraphText + index)};
+}
+
+ControlRow TextBox(uint16_t index, Rect at) {
+  ControlRow row = Paragraph(index, at);
+  row.style = kTextBoxStyle;
+  row.exStyle = writer::kSunkenEdge;
+  row.options = kInteractiveTextOption;
+  return row;
+}
+
+ControlRow Plain(uint16_t id, Rect at, uint32_t style = 0, TextRef text = NoText()) {
+  return {StaticTextControl, id, at, kControlStyle | writer::kNoPrefix | style, text};
+}
+
+// The information text fills the page in a box the reader scrolls.
+std::vector<ControlRow> InformationRows(const Rect& c) { return {TextBox(0, c)}; }
+
+// A line above the licence, the licence in a box about 140 high, the two choices below it.
+std::vector<ControlRow> LicenceRows(const Rect& c) {
+  int32_t choices = c.bottom - 2 * kChoicePitch;
+  uint32_t radio = kControlStyle | writer::kTabStop | writer::kRadioButton;
+  return {
+      Paragraph(0, {c.left, c.top, c.right, c.top + kTwoLines}),
+      TextBox(1, {c.left, c.top + kTwoLines + 6, c.right, choices - 6}),
+      {RadioButtonControl, kAcceptLicenceId, {c.left, choices, c.right, choices + kChoiceHeight},
+       radio | writer::kGroupStart, PageText(4)},
+      {RadioButtonControl, kDeclineLicenceId,
+       {c.left, choices + kChoicePitch, c.right, choices + kChoicePitch + kChoiceHeight}, radio, PageText(5)},
+  };
+}
+
+// Two lines of text, the folder with its browse button, room for two more paragraphs, and the
+// space figures at the bottom with their values right of their labels.
+std::vector<ControlRow> FolderRows(const Rect& c, const Look& look) {
+  int32_t editTop = c.top + 2 * (kTwoLines + 6) + 4;
+  int32_t browseLeft = c.right - look.buttonWidth;
+  int32_t below = editTop + look.buttonHeight + kGroupGap;
+  int32_t spaceTop = c.bottom - 2 * kLineHeight - 4;
+  int32_t valueLeft = c.left + 120;
+  int32_t paragraphHeight = (spaceTop - kGroupGap - below) / 2;
+  return {
+      Paragraph(0, {c.left, c.top, c.right, c.top + kTwoLines}),
+      Paragraph(1, {c.left, c.top + kTwoLines + 6, c.right, c.top + 2 * kTwoLines + 6}),
+      {EditControl, kFolderEditId, {c.left, editTop + 1, browseLeft - 8, editTop + 1 + kEditHeight},
+       kControlStyle | writer::kTabStop | writer::kAutoScroll, NoText(), writer::kSunkenEdge},
+      {PushButtonControl, kBrowseButtonId, {browseLeft, editTop, c.right, editTop + look.buttonHeight},
+       kControlStyle | writer::kTabStop | writer::kPushButton, NoText()},
+      Paragraph(2, {c.left, below, c.right, below + paragraphHeight}),
+      Paragraph(3, {c.left, below + paragraphHeight, c.right, below + 2 * paragraphHeight}),
+      Plain(kSpaceNeededLabelId, {c.left, spaceTop, valueLeft, spaceTop + kLineHeight}, 0,
+            SectionText(FolderPage, 6)),
+      Plain(kSpaceNeededId, {valueLeft, spaceTop, c.right, spaceTop + kLineHeight}),
+      Plain(kSpaceAvailableLabelId, {c.left, spaceTop + kLineHeight + 4, valueLeft, c.bottom}, 0,
+            SectionText(FolderPage, 7)),
+      Plain(kSpaceAvailableId, {valueLeft, spaceTop + kLineHeight + 4, c.right, c.bottom}),
+  };
+}
+
+// What is being done, the file being written after its label, and a bar 15 high with the
+// percentage beside it.
+std::vector<ControlRow> ProgressRows(const Rect& c) {
+  constexpr int32_t kLabelWidth = 70, kPercentWidth = 40, kBarHeight = 15;
+  int32_t fileTop = c.top + kTwoLines + kGroupGap;
+  int32_t barTop = fileTop + kLineHeight + 6;
+  return {
+      Paragraph(1, {c.left, c.top, c.right, c.top + kTwoLines}),
+      Paragraph(0, {c.left, fileTop, c.left + kLabelWidth, fileTop + kLineHeight}),
+      Plain(kCurrentFileId, {c.left + kLabelWidth, fileTop, c.right, fileTop + kLineHeight}, writer::kOneLineText),
+      {ProgressBarControl, kProgressBarId, {c.left, barTop, c.right - kPercentWidth - 8, barTop + kBarHeight},
+       kControlStyle, NoText()},
+      Plain(kPercentageId, {c.right - kPercentWidth, barTop, c.right, barTop + kBarHeight + 1}, writer::kRightText),
+  };
+}
+
+// The finish page's paragraphs, the run-now button and the run-after-setup check box (both
+// hidden until the page offers them), and the last paragraph, which the page empties, at the
+// bottom where it covers nothing.
+std::vector<ControlRow> FinishRows(const Rect& c, const Look& look) {
+  int32_t buttonTop = c.top + 3 * (kTwoLines + 8) + 12;
+  int32_t boxTop = buttonTop + look.buttonHeight + kGroupGap;
+  return {
+      Paragraph(0, {c.left, c.top, c.right, c.top + kTwoLines + 8}),
+      Paragraph(1, {c.left, c.top + kTwoLines + 12, c.right, c.top + 2 * kTwoLines + 16}),
+      Paragraph(2, {c.left, c.top + 2 * kTwoLines + 20, c.right, c.top + 3 * kTwoLines + 24}),
+      {PushButtonControl, kRunNowButtonId, {c.left, buttonTop, c.left + 2 * look.buttonWidth, buttonTop + look.buttonHeight},
+       writer::kChildWindow | writer::kTabStop | writer::kPushButton, SectionText(FinishPage, 6)},
+      {CheckBoxControl, kRunAfterSetupId, {c.left, boxTop, c.right, boxTop + kChoiceHeight},
+       writer::kChildWindow | writer::kTabStop | writer::kCheckBox, SectionText(FinishPage, 7)},
+      Paragraph(3, {c.left, c.bottom - kLineHeight, c.right, c.bottom}),
+  };
+}
+
+// A line of text, then one radio button per language in its own name: one column, two when
+// there are more than eight.
+std::vector<ControlRow> LanguageRows(const Rect& c, size_t languages) {
+  std::vector<ControlRow> rows = {Paragraph(0, {c.left, c.top, c.right, c.top + kTwoLines})};
+  size_t count = std::min<size_t>(std::max<size_t>(languages, 1), kMaxLanguageChoices);
+  int32_t columnWidth = count > kLanguagesPerColumn ? c.Width() / 2 : c.Width();
+  for (size_t i = 0; i < count; ++i) {
+    int32_t left = c.left + static_cast<int32_t>(i / kLanguagesPerColumn) * columnWidth;
+    int32_t top = c.top + kTwoLines + kGroupGap + static_cast<int32_t>(i % kLanguagesPerColumn) * kChoicePitch;
+    uint32_t style = kControlStyle | writer::kTabStop | writer::kRadioButton | (i == 0 ? writer::kGroupStart : 0);
+    rows.push_back({RadioButtonControl, static_cast<uint16_t>(kFirstLanguageChoiceId + i),
+                    {left, top, left + columnWidth - 8, top + kChoiceHeight}, style, NoText()});
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<ControlRow> PageBodyRows(uint8_t pageId, const Rect& content, const Look& look, size_t languages) {
+  switch (pageId) {
+    case InformationPage: return InformationRows(content);
+    case LicencePage: return LicenceRows(content);
+    case FolderPage: return FolderRows(content, look);
+    case ProgressPage: return ProgressRows(content);
+    case FinishPage: return FinishRows(content, look);
+    case LanguagePage: return LanguageRows(content, languages);
+    default: return ParagraphRows(content);
+  }
+}
 
 std::string ExteriorTitle(const Look& look, const std::string& title, bool titlesInCaption) {
   if (look.exteriorTitleSize == 0 || titlesInCaption || title.empty() || title[0] == '<') return title;
@@ -111,7 +249,7 @@ std::string ExteriorTitle(const Look& look, const std::string& title, bool title
 
 bool IsExteriorPage(uint8_t pageId) { return pageId == WelcomePage || pageId == FinishPage; }
 
-writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBitmaps& bitmaps) {
+writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBitmaps& bitmaps, size_t languages) {
   writer::PageLayout page;
   page.editColour = look.editColour;
   int32_t pageHeight = look.frameHeight - look.buttonBarHeight;  // beside the button bar
@@ -128,7 +266,7 @@ writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBit
     int32_t width = look.frameWidth - look.sidePanelWidth;
     Rect content{look.exteriorIndent, 0, width - look.margin,
                  pageHeight - look.exteriorBannerHeight - kContentBottom};
-    page.pageControls = writer::EncodeRows(PageBodyRows(pageId, content));
+    page.pageControls = writer::EncodeRows(PageBodyRows(pageId, content, look, languages));
   } else {
     page.flags = look.bannerLine ? BannerLine : 0;
     page.backgroundColour = look.pageColour;
@@ -141,7 +279,7 @@ writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBit
     page.bannerControls = writer::EncodeRows(BannerRows(look, bitmaps));
     Rect content{look.margin, kContentTop, look.frameWidth - look.margin,
                  pageHeight - look.bannerHeight - kContentBottom};
-    page.pageControls = writer::EncodeRows(PageBodyRows(pageId, content));
+    page.pageControls = writer::EncodeRows(PageBodyRows(pageId, content, look, languages));
   }
   return page;
 }
@@ -159,7 +297,7 @@ std::array<uint8_t, 60> LogFont(const std::string& face, int32_t points) {
   return font;
 }
 
-void ApplyLook(const Look& look, const LookBitmaps& bitmaps, writer::SetupSettings* s) {
+void ApplyLook(const Look& look, const LookBitmaps& bitmaps, writer::SetupSettings* s, size_t languages) {
   if (look.fullScreen) s->flags |= FullScreenMode | (look.fullScreenCaption ? BackgroundCaption : 0);
   s->colour1 = look.backgroundColour;
   s->colour2 = look.backgroundGradientColour;
@@ -174,7 +312,7 @@ void ApplyLook(const Look& look, const LookBitmaps& bitmaps, writer::SetupSettin
   s->buttonBarControls = writer::EncodeRows(ButtonBarRows(look));
   for (uint8_t id : {WelcomePage, InformationPage, LicencePage, FolderPage, ConfirmationPage, ProgressPage,
                      FinishPage, LanguagePage})
-    s->pages[id] = PageLayoutFor(look, id, bitmaps);
+    s->pages[id] = PageLayoutFor(look, id, bitmaps, languages);
 }
 
 }  // namespace lading::authoring

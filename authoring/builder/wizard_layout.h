@@ -30,9 +30,14 @@ std::vector<writer::ControlRow> ExteriorTitleRows(const Look& look);
 // The four paragraphs 1000 to 1003 stacked in `content`.
 std::vector<writer::ControlRow> ParagraphRows(const writer::Rect& content);
 
+constexpr size_t kMaxLanguageChoices = 16;
+
 // The controls of a page's own area below its banner, in `content` (the page less its
-// margins); the same four paragraphs on every page.
-std::vector<writer::ControlRow> PageBodyRows(uint8_t pageId, const writer::Rect& content);
+// margins): the paragraphs and the page's own controls, such as the licence box with its
+// choices, the folder with its browse button and space figures, the progress bar, the finish
+// page's run choices and one choice per language of `languages`.
+std::vector<writer::ControlRow> PageBodyRows(uint8_t pageId, const writer::Rect& content, const Look& look,
+                                             size_t languages = 1);
 
 bool IsExteriorPage(uint8_t pageId);
 // The title of a welcome or finish page in the look's larger size: the wizard bolds a title
@@ -40,11 +45,13 @@ bool IsExteriorPage(uint8_t pageId);
 // already carry markup, and every title when titles also go into the window caption (where
 // markup would show as text), stay as they are.
 std::string ExteriorTitle(const Look& look, const std::string& title, bool titlesInCaption);
-writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBitmaps& bitmaps);
+writer::PageLayout PageLayoutFor(const Look& look, uint8_t pageId, const LookBitmaps& bitmaps,
+                                 size_t languages = 1);
 
 // Window mode or full screen, frame, font, button bar and the layouts of all pages into
-// `settings`.
-void ApplyLook(const Look& look, const LookBitmaps& bitmaps, writer::SetupSettings* settings);
+// `settings`, with a language choice for each of `languages`.
+void ApplyLook(const Look& look, const LookBitmaps& bitmaps, writer::SetupSettings* settings,
+               size_t languages = 1);
 
 // LOGFONTA of `face` at `points` on a 96-dpi screen.
 std::array<uint8_t, 60> LogFont(const std::string& face, int32_t points);

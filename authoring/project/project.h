@@ -55,6 +55,10 @@ struct ProjectLanguage {
   std::map<std::string, std::string> uninstallerTexts;
 };
 
+// Text 2.3 holds the licence and text 1.2 the information text.
+constexpr std::pair<int, int> kLicenceTextKey{2, 3};
+constexpr std::pair<int, int> kInformationTextKey{1, 2};
+
 struct Project {
   std::string path;            // the project file, for messages
   std::string folder;          // its folder: relative sources are found from here
@@ -78,7 +82,12 @@ struct Project {
   bool offerRunNow = false;
   bool offerRunAfter = false;
   bool checkSpaceAtFullSize = false;
-  std::vector<uint8_t> pageSequence = {0, 3, 4, 5, 6};
+  // The pages in order; empty until the project file is read, then the [wizard] list or the
+  // default: welcome, licence (with a licence text), folder, confirm, progress, finish, with
+  // the language page first when there are two or more languages.
+  std::vector<uint8_t> pageSequence;
+  // Texts read from UTF-8 files for every language that names none of its own.
+  std::optional<std::string> licenceText, informationText;
   std::string requiredFile;
   std::optional<RegistryPlace> installedKey;    // for /A
   std::optional<std::pair<uint16_t, uint16_t>> singlePage;  // page id, language

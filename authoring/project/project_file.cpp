@@ -161,6 +161,29 @@ void ReadProduct(Table& root, Project* p) {
   t->RejectUnknownKeys();
 }
 
+// The UTF-8 text of the file that `key` names (relative to the project's folder), its line
+// ends made "\r\n" as Windows' text boxes need them; none when the key is absent.
+std::optional<std::string> ReadTextFile(Table& t, const std::string& key, const Project& p) {
+  if (!t.Has(key)) return std::nullopt;
+  std::string name = t.String(key);
+  fs::path path = fs::u8path(name);
+  if (path.is_relative()) path = fs::u8path(p.folder) / path;
+  std::error_code error;
+  std::ifstream in(path, std::ios::binary);
+  if (!fs::is_regular_file(path, error) || !in) Fail(t.Node(key), t.KeyPath(key), "cannot read \"" + name + "\"");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::string text = bytes.str();
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // a byte-order mark is no text
+  std::string windows;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) windows += '\r';
+    windows += text[i];
+  }
+  while (!windows.empty() && (windows.back() == '\n' || windows.back() == '\r')) windows.pop_back();
+  return windows;
+}
+
 void ReadInstall(Table& root, Project* p) {
   auto t = root.SubTable("install");
   if (!t) return;
@@ -195,7 +218,10 @@ void ReadWizard(Table& root, Project* p) {
       p->pageSequence.push_back(*id);
     }
     if (p->pageSequence.size() > 14) Fail(t->Node("pages"), "wizard.pages", "at most 14 pages");
+    if (p->pageSequence.empty()) Fail(t->Node("pages"), "wizard.pages", "at least one page");
   }
+  p->licenceText = ReadTextFile(*t, "licence_file", *p);
+  p->informationText = ReadTextFile(*t, "information_file", *p);
   p->titlesInCaption = t->Bool("titles_in_caption", false);
   p->installWithoutProgressPage = t->Bool("install_without_progress_page", false);
   p->offerRunNow = t->Bool("offer_run_now", false);
@@ -368,6 +394,8 @@ void ReadLanguages(Table& root, Project* p) {
     ProjectLanguage english;
     english.name = "English";
     english.texts = DefaultTexts("english");
+    if (p->licenceText) english.texts[kLicenceTextKey] = *p->licenceText;
+    if (p->informationText) english.texts[kInformationTextKey] = *p->informationText;
     p->languages.push_back(english);
     return;
   }
@@ -378,16 +406,26 @@ void ReadLanguages(Table& root, Project* p) {
     std::string at = "language[" + std::to_string(p->languages.size()) + "]";
     Table t(*item.as_table(), at);
     ProjectLanguage lang;
-    std::string base = t.String("base", "english");
-    lang.texts = DefaultTexts(base);
-    if (lang.texts.empty()) Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + base + "\" (english)");
-    lang.name = t.String("name", base == "english" ? "English" : base);
     lang.languageId = static_cast<uint16_t>(t.Integer("id", 0x0409, 0, 0xFFFF));
+    std::string base = t.String("base", DefaultTextsFor(lang.languageId));
+    lang.texts = DefaultTexts(base);
+    if (lang.texts.empty())
+      Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + base + "\" (english, german, french)");
+    const std::map<std::string, std::string> ownNames = {
+        {"english", "English"}, {"german", "Deutsch"}, {"french", "Fran\xC3\xA7" "ais"}};
+    lang.name = t.String("name", ownNames.count(base) ? ownNames.at(base) : base);
     if (t.Has("code_page")) {
       lang.codePage = static_cast<uint32_t>(t.Integer("code_page", 0, 0, 65535));
       if (!IsAnsiCodePage(lang.codePage))
         Fail(t.Node("code_page"), t.KeyPath("code_page"),
              "must be a Windows ANSI code page: 874, 932, 936, 949, 950 or 1250 to 1258");
+    }
+    const std::pair<std::pair<int, int>, std::optional<std::string>> fileTexts[] = {
+        {kLicenceTextKey, ReadTextFile(t, "licence_file", *p)},
+        {kInformationTextKey, ReadTextFile(t, "information_file", *p)}};
+    for (const auto& [key, text] : fileTexts) {
+      const std::optional<std::string>& shared = key == kLicenceTextKey ? p->licenceText : p->informationText;
+      if (text || shared) lang.texts[key] = text ? *text : *shared;
     }
     if (t.Has("product_name")) lang.productName = t.String("product_name");
     if (t.Has("folder")) lang.defaultFolder = t.String("folder");
@@ -544,6 +582,23 @@ std::string ProjectError::Describe() const {
   return where + ": " + (key.empty() ? "" : key + ": ") + message;
 }
 
+// Welcome, the licence when some language has one, folder, confirmation, progress and finish;
+// a choice of language first when there is more than one.
+std::vector<uint8_t> DefaultPageSequence(const Project& p) {
+  std::vector<uint8_t> pages;
+  if (p.languages.size() > 1) pages.push_back(LanguagePage);
+  pages.push_back(WelcomePage);
+  for (const ProjectLanguage& lang : p.languages) {
+    auto licence = lang.texts.find(kLicenceTextKey);
+    if (licence != lang.texts.end() && !licence->second.empty()) {
+      pages.push_back(LicencePage);
+      break;
+    }
+  }
+  for (uint8_t page : {FolderPage, ConfirmationPage, ProgressPage, FinishPage}) pages.push_back(page);
+  return pages;
+}
+
 ProjectResult ReadProjectText(const std::string& text, const std::string& path) {
   Project project;
   project.path = path;
@@ -561,6 +616,7 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path) 
     ReadFiles(root, &project);
     ReadFolders(root, &project);
     root.RejectUnknownKeys();
+    if (project.pageSequence.empty()) project.pageSequence = DefaultPageSequence(project);
   } catch (const toml::parse_error& e) {
     return ProjectError{path, static_cast<int>(e.source().begin.line), "", std::string(e.description())};
   } catch (const Failure& f) {

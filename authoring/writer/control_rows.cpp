@@ -14,6 +14,10 @@ TextRef FixedText(uint16_t id) {
     case kCancelButtonId: return SectionText(kButtonTextSection, kCancelButtonText);
     case kBannerTitleId: return PageText(0);
     case kBannerSubtitleId: return PageText(1);
+    case kSpaceNeededLabelId: return SectionText(FolderPage, 6);
+    case kSpaceAvailableLabelId: return SectionText(FolderPage, 7);
+    case kRunNowButtonId: return SectionText(FinishPage, 6);
+    case kRunAfterSetupId: return SectionText(FinishPage, 7);
     default: break;
   }
   if (id >= kFirstParagraphId && id < kFirstParagraphId + kParagraphCount)

@@ -19,6 +19,14 @@ constexpr uint32_t kPushButton = 0x0;            // BS_PUSHBUTTON
 constexpr uint32_t kDefaultPushButton = 0x1;     // BS_DEFPUSHBUTTON
 constexpr uint32_t kMultiLine = 0x4;             // ES_MULTILINE
 constexpr uint32_t kReadOnly = 0x800;            // ES_READONLY
+constexpr uint32_t kAutoScroll = 0x80;           // ES_AUTOHSCROLL
+constexpr uint32_t kVerticalScroll = 0x00200000; // WS_VSCROLL
+constexpr uint32_t kCheckBox = 0x3;              // BS_AUTOCHECKBOX
+constexpr uint32_t kRadioButton = 0x9;           // BS_AUTORADIOBUTTON
+constexpr uint32_t kOneLineText = 0xC;           // SS_LEFTNOWORDWRAP
+constexpr uint32_t kRightText = 0x2;             // SS_RIGHT
+constexpr uint32_t kNoPrefix = 0x80;             // SS_NOPREFIX: "&" in a file name stays
+constexpr uint32_t kSunkenEdge = 0x200;          // WS_EX_CLIENTEDGE
 
 // In pixels, relative to the panel that holds the control; right and bottom exclusive.
 struct Rect {

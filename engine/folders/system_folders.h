@@ -19,6 +19,10 @@ constexpr i32 kFolderCommonAppData = 0x23;
 constexpr i32 kFolderProfile = 0x28;
 
 bool GetShellFolder(char* buffer, i32 folderId);
+// The file-system path of the shell's item list `items` (an ITEMIDLIST); the list is released
+// to the shell's allocator either way. False, and the buffer unchanged, when the item has no
+// path.
+bool TakeShellItemPath(void* items, char* buffer);
 bool LookupWindowsFolder(char* buffer);
 bool LookupSystemFolder(char* buffer);
 // The temporary folder as the system gives it, usually with a final "\".

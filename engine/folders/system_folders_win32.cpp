@@ -40,9 +40,13 @@ bool LookupTempFolder(char* buffer) {
 bool GetShellFolder(char* buffer, i32 folderId) {
   LPITEMIDLIST items = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, folderId, &items)) || !items) return false;
+  return TakeShellItemPath(items, buffer);
+}
+
+bool TakeShellItemPath(void* items, char* buffer) {
   char found[MAX_PATH];
   found[0] = 0;
-  bool ok = SHGetPathFromIDListA(items, found) && found[0];
+  bool ok = SHGetPathFromIDListA(static_cast<LPCITEMIDLIST>(items), found) && found[0];
   // The item list belongs to the shell's allocator, not to ours.
   IMalloc* shellMalloc = nullptr;
   if (SUCCEEDED(SHGetMalloc(&shellMalloc)) && shellMalloc) {

@@ -17,14 +17,17 @@ bool AskThenNotify(i32 questionIndex, i32 noticeIndex) {
   return true;
 }
 
-void FormatWithText(char* buffer, u32 capacity, const char* format, const char* value) {
+namespace {
+
+// `format` with its first `marker` ('s' for "%s", 'd' for "%d") replaced by `value`.
+void ReplaceFirst(char* buffer, u32 capacity, const char* format, char marker, const char* value) {
   if (capacity == 0) return;
   // The texts come from the package, so they are never handed to a printf-style formatter:
   // a stray "%d" or a second "%s" would read arguments that were never passed.
   u32 used = 0;
   bool replaced = false;
   for (const char* at = format; *at && used + 1 < capacity; ++at) {
-    if (!replaced && at[0] == '%' && at[1] == 's') {
+    if (!replaced && at[0] == '%' && at[1] == marker) {
       buffer[used] = 0;
       AppendText(buffer, value, capacity);
       used += TextLength(buffer + used);
@@ -35,6 +38,18 @@ void FormatWithText(char* buffer, u32 capacity, const char* format, const char* 
     buffer[used++] = *at;
   }
   buffer[used] = 0;
+}
+
+}  // namespace
+
+void FormatWithText(char* buffer, u32 capacity, const char* format, const char* value) {
+  ReplaceFirst(buffer, capacity, format, 's', value);
+}
+
+void FormatWithNumber(char* buffer, u32 capacity, const char* format, i32 value) {
+  char number[12];
+  FormatDecimal(number, value, sizeof number);
+  ReplaceFirst(buffer, capacity, format, 'd', number);
 }
 
 void FormatFileMessage(char* buffer, i32 index) {

@@ -30,4 +30,7 @@ void FormatFileMessage(char* buffer, i32 index);
 // "%d" and "%%" included, is copied as it stands. Always terminated inside `capacity`.
 void FormatWithText(char* buffer, u32 capacity, const char* format, const char* value);
 
+// The same with the first "%d" of `format` replaced by the decimal form of `value`.
+void FormatWithNumber(char* buffer, u32 capacity, const char* format, i32 value);
+
 }  // namespace lading

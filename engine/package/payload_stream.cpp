@@ -43,24 +43,10 @@ FileHandle OpenDataFile(const char* path, u32* size) {
   return InvalidFile();
 }
 
-// Text 7.28 with its "%d" replaced by `disc`.
-void FormatDiscPrompt(char* text, u32 capacity, u32 disc) {
-  const char* pattern = GetText(7, 28);
-  const char* mark = pattern;
-  while (*mark && !(mark[0] == '%' && mark[1] == 'd')) ++mark;
-  u32 head = static_cast<u32>(mark - pattern) + 1;
-  CopyText(text, pattern, head < capacity ? head : capacity);
-  if (!*mark) return;
-  char number[12];
-  FormatDecimal(number, static_cast<i32>(disc), sizeof number);
-  AppendText(text, number, capacity);
-  AppendText(text, mark + 2, capacity);
-}
-
 // True when the user wants to try the disc again, false when the installation is to stop.
 bool AskForDisc() {
   char prompt[1024];
-  FormatDiscPrompt(prompt, sizeof prompt, gState.volumeIndex + 1);
+  FormatWithNumber(prompt, sizeof prompt, GetText(7, 28), static_cast<i32>(gState.volumeIndex + 1));
   if (ShowMessage(prompt, kDiscPromptStyle) == kAnswerOk) return true;
   return !AskThenNotify(kStopQuestion, 0);
 }

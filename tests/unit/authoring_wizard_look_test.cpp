@@ -29,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using lading::authoring::BuildError;
 using lading::authoring::BuildInputs;
+using lading::writer::ControlRow;
 using lading::authoring::Project;
 using lading::authoring::ProjectError;
 using lading::authoring::ProjectResult;
@@ -134,10 +135,39 @@ TEST_F(WizardLookTest, DefaultLookIsTheClassicWizard) {
       {3, Banner, lading::kBannerSubtitleId, lading::FormattedTextControl, 37, 25, 430, 53},
       // Its paragraphs 21 from both edges, 16 below the banner, 11 apart, 11 above the bar;
       // the second twice as high as the others.
-      {3, Body, 1000, lading::FormattedTextControl, 21, 16, 476, 55},
-      {3, Body, 1001, lading::FormattedTextControl, 21, 66, 476, 144},
-      {3, Body, 1002, lading::FormattedTextControl, 21, 155, 476, 194},
-      {3, Body, 1003, lading::FormattedTextControl, 21, 205, 476, 244},
+      {4, Body, 1000, lading::FormattedTextControl, 21, 16, 476, 55},
+      {4, Body, 1001, lading::FormattedTextControl, 21, 66, 476, 144},
+      {4, Body, 1002, lading::FormattedTextControl, 21, 155, 476, 194},
+      {4, Body, 1003, lading::FormattedTextControl, 21, 205, 476, 244},
+      // Folder: two lines, the folder with a button of the bar's size beside it, two more
+      // paragraphs, and the space figures on the last two lines.
+      {3, Body, 1000, lading::FormattedTextControl, 21, 16, 476, 44},
+      {3, Body, 1001, lading::FormattedTextControl, 21, 50, 476, 78},
+      {3, Body, lading::kFolderEditId, lading::EditControl, 21, 89, 393, 110},
+      {3, Body, lading::kBrowseButtonId, lading::PushButtonControl, 401, 88, 476, 111},
+      {3, Body, 1002, lading::FormattedTextControl, 21, 122, 476, 160},
+      {3, Body, 1003, lading::FormattedTextControl, 21, 160, 476, 198},
+      {3, Body, lading::kSpaceNeededLabelId, lading::StaticTextControl, 21, 210, 141, 226},
+      {3, Body, lading::kSpaceNeededId, lading::StaticTextControl, 141, 210, 476, 226},
+      {3, Body, lading::kSpaceAvailableLabelId, lading::StaticTextControl, 21, 230, 141, 246},
+      {3, Body, lading::kSpaceAvailableId, lading::StaticTextControl, 141, 230, 476, 246},
+      // Licence: a line, the licence box about 140 high, the two choices below it.
+      {2, Body, 1000, lading::FormattedTextControl, 21, 16, 476, 44},
+      {2, Body, 1001, lading::FormattedTextControl, 21, 50, 476, 200},
+      {2, Body, lading::kAcceptLicenceId, lading::RadioButtonControl, 21, 206, 476, 223},
+      {2, Body, lading::kDeclineLicenceId, lading::RadioButtonControl, 21, 226, 476, 243},
+      // Progress: the paragraph, the file after its label, a bar 15 high with the percentage.
+      {5, Body, 1001, lading::FormattedTextControl, 21, 16, 476, 44},
+      {5, Body, 1000, lading::FormattedTextControl, 21, 55, 91, 71},
+      {5, Body, lading::kCurrentFileId, lading::StaticTextControl, 91, 55, 476, 71},
+      {5, Body, lading::kProgressBarId, lading::ProgressBarControl, 21, 77, 428, 92},
+      {5, Body, lading::kPercentageId, lading::StaticTextControl, 436, 77, 476, 93},
+      // Finish: three paragraphs, the run-now button and the check box, the last paragraph
+      // at the bottom.
+      {6, Body, 1002, lading::FormattedTextControl, 12, 76, 312, 108},
+      {6, Body, lading::kRunNowButtonId, lading::PushButtonControl, 12, 120, 162, 143},
+      {6, Body, lading::kRunAfterSetupId, lading::CheckBoxControl, 12, 154, 312, 171},
+      {6, Body, 1003, lading::FormattedTextControl, 12, 191, 312, 207},
       // Welcome page: title at (176, 16) of the frame = (12, 16) right of the 164-pixel side
       // panel; text ends 21 before the right edge.
       {0, Banner, lading::kBannerTitleId, lading::FormattedTextControl, 12, 16, 312, 56},
@@ -146,7 +176,6 @@ TEST_F(WizardLookTest, DefaultLookIsTheClassicWizard) {
       {0, Body, 1001, lading::FormattedTextControl, 12, 45, 312, 114},
       {0, Body, 1003, lading::FormattedTextControl, 12, 170, 312, 204},
       {6, Banner, lading::kBannerTitleId, lading::FormattedTextControl, 12, 16, 312, 56},
-      {5, Body, 1003, lading::FormattedTextControl, 21, 205, 476, 244},
   };
   for (const Expected& e : table) {
     SCOPED_TRACE("page " + std::to_string(e.page) + " control " + std::to_string(e.id));
@@ -164,6 +193,12 @@ TEST_F(WizardLookTest, DefaultLookIsTheClassicWizard) {
   }
   const ControlInfo* next = Control(w.buttonBar, lading::kNextButtonId);
   EXPECT_EQ(next->style & 0xF, 1u) << "Next is the default button";
+  const PageLayoutInfo* finish = Page(w, 6);
+  for (uint16_t id : {lading::kRunNowButtonId, lading::kRunAfterSetupId})
+    EXPECT_EQ(Control(finish->pageControls, id)->style & 0x10000000, 0u) << id << ": hidden until offered";
+  const PageLayoutInfo* licence = Page(w, 2);
+  EXPECT_EQ(Control(licence->pageControls, 1001)->options, lading::kInteractiveTextOption)
+      << "the licence box scrolls and selects";
   for (const ControlInfo& c : w.buttonBar) EXPECT_NE(c.style & 0x40000000, 0u) << "a child window";
 
   // Inner pages: banner, line under it, picture at the right; exterior pages: side picture.
@@ -191,8 +226,9 @@ TEST_F(WizardLookTest, DefaultLookIsTheClassicWizard) {
             (std::array<int32_t, 3>{55, 55, 24}));
 }
 
-// Every page the engine may show has a layout with the four paragraphs, for every sequence
-// and look; the engine's loader checks each record's offsets and accepts them all.
+// Every page the engine may show has a layout with its paragraphs and its own controls, all
+// inside the page, for every sequence and look; the engine's loader checks each record's
+// offsets and accepts them all.
 TEST_F(WizardLookTest, EnginesLoaderAcceptsEveryLook) {
   const char* variants[] = {
       "",
@@ -206,13 +242,24 @@ TEST_F(WizardLookTest, EnginesLoaderAcceptsEveryLook) {
   for (const char* variant : variants) {
     SCOPED_TRACE(variant);
     WizardLayout w = BuildAndLoad(std::string(kHead) + variant);
-    for (uint8_t id : {0, 1, 2, 3, 4, 5, 6, 10}) {
+    const std::pair<uint8_t, std::vector<uint16_t>> pages[] = {
+        {0, {1000, 1001, 1002, 1003}},
+        {1, {1000}},
+        {2, {1000, 1001, 1002, 1003}},
+        {3, {1000, 1001, 1002, 1003, 1004, 1005, 1016, 1017, 1018, 1019}},
+        {4, {1000, 1001, 1002, 1003}},
+        {5, {1000, 1001, 1008, 1009, 1010}},
+        {6, {1000, 1001, 1002, 1003, 1014, 1015}},
+        {10, {1000, 1021}},
+    };
+    for (const auto& [id, controls] : pages) {
       ASSERT_NE(lading::gState.pageLayouts[id], nullptr) << int(id);
       const PageLayoutInfo* p = Page(w, id);
       ASSERT_NE(p, nullptr);
-      for (uint16_t paragraph = 1000; paragraph <= 1003; ++paragraph) {
-        const ControlInfo* c = Control(p->pageControls, paragraph);
-        ASSERT_NE(c, nullptr) << paragraph;
+      for (uint16_t control : controls) EXPECT_NE(Control(p->pageControls, control), nullptr) << control;
+      for (const ControlInfo& control : p->pageControls) {
+        const ControlInfo* c = &control;
+        SCOPED_TRACE("page " + std::to_string(id) + " control " + std::to_string(c->id));
         EXPECT_GT(c->right - c->left, 0);
         EXPECT_GE(c->bottom - c->top, 13) << "room for a line of text";
         // Inside the page dialog: frame less side panel, banner and button bar.
@@ -222,6 +269,28 @@ TEST_F(WizardLookTest, EnginesLoaderAcceptsEveryLook) {
     }
     for (const ControlInfo& c : w.buttonBar) EXPECT_LE(c.right, w.frameWidth);
     lading::FreePackage();
+  }
+}
+
+// One radio button per language in its own name: one column up to eight, two beyond, and no
+// more than the sixteen languages a package holds.
+TEST(LanguageChoices, OneColumnUpToEightTwoBeyondAndAtMostSixteen) {
+  const lading::writer::Rect content{21, 16, 476, 246};
+  struct Case { size_t languages; size_t choices; int32_t lastLeft, lastTop; };
+  const Case cases[] = {{0, 1, 21, 55}, {1, 1, 21, 55}, {8, 8, 21, 195}, {9, 9, 248, 55}, {16, 16, 248, 195},
+                        {20, 16, 248, 195}};
+  for (const Case& c : cases) {
+    std::vector<ControlRow> rows =
+        lading::authoring::PageBodyRows(lading::LanguagePage, content, lading::authoring::Look(), c.languages);
+    ASSERT_EQ(rows.size(), c.choices + 1) << c.languages;
+    const ControlRow& last = rows.back();
+    EXPECT_EQ(last.id, lading::kFirstLanguageChoiceId + c.choices - 1) << c.languages;
+    EXPECT_EQ(last.kind, lading::RadioButtonControl);
+    EXPECT_EQ((std::array<int32_t, 2>{last.rect.left, last.rect.top}), (std::array<int32_t, 2>{c.lastLeft, c.lastTop}))
+        << c.languages;
+    EXPECT_LE(last.rect.right, content.right);
+    EXPECT_LE(last.rect.bottom, content.bottom);
+    EXPECT_NE(rows[1].style & lading::writer::kGroupStart, 0u) << "the choices form one group";
   }
 }
 

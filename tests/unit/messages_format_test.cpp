@@ -121,6 +121,23 @@ TEST_F(Messages, FileMessageReplacesOnlyTheFirstPercentS) {
   EXPECT_STREQ(buffer, "") << "a message the package does not have";
 }
 
+TEST_F(Messages, NumberReplacesOnlyTheFirstPercentD) {
+  struct Case { const char* format; i32 value; u32 capacity; const char* expected; };
+  const Case cases[] = {
+      {"%d MB", 120, 64, "120 MB"},
+      {"Insert disk %d and %d.", 2, 64, "Insert disk 2 and %d."},
+      {"%s: %d%%", -7, 64, "%s: -7%%"},
+      {"No number", 5, 64, "No number"},
+      {"%d MB", 2147483647, 8, "2147483"},  // cut inside its buffer
+      {"", 1, 64, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> buffer(c.capacity, 'x');
+    FormatWithNumber(buffer.data(), c.capacity, c.format, c.value);
+    EXPECT_STREQ(buffer.data(), c.expected) << c.format;
+  }
+}
+
 TEST_F(Messages, FileMessageStaysInsideItsBuffer) {
   SetPath(std::string(259, 'p'));
   UseMessage(16, std::string(900, 'a') + "%s" + std::string(900, 'b'));

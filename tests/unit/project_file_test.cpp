@@ -4,6 +4,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/code_page.h"
+#include "project/default_texts.h"
 #include "project/names.h"
 #include "project/project_file.h"
 #include "temp_folder.h"
@@ -69,7 +71,7 @@ read_only = true
   EXPECT_EQ(p.productName, "Demo");
   EXPECT_EQ(p.compression, Compression::Bzip2);
   EXPECT_EQ(p.dataFileSize, static_cast<uint64_t>(1.44 * 1048576));
-  EXPECT_EQ(p.pageSequence, (std::vector<uint8_t>{0, 2, 3, 5, 6}));
+  EXPECT_EQ(p.pageSequence, (std::vector<uint8_t>{0, 2, 3, 5, 6}));  // as listed
   ASSERT_TRUE(p.folderRegistry);
   EXPECT_EQ(p.folderRegistry->root, 1u);
   ASSERT_EQ(p.languages.size(), 1u);
@@ -105,6 +107,11 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
        "ANSI code page"},
       {"[product]\nname = \"X\"\n[[language]]\nuninstaller_texts = { qestion = \"?\" }\n", 4,
        "language[0].uninstaller_texts.qestion", "unknown key"},
+      {"[product]\nname = \"X\"\n[wizard]\nlicence_file = \"gone.txt\"\n", 4, "wizard.licence_file",
+       "cannot read \"gone.txt\""},
+      {"[product]\nname = \"X\"\n[[language]]\ninformation_file = \"files\"\n", 4,
+       "language[0].information_file", "cannot read"},
+      {"[product]\nname = \"X\"\n[wizard]\npages = []\n", 4, "wizard.pages", "at least one page"},
   };
   for (const Case& c : cases) {
     ProjectResult r = Read(c.toml);
@@ -115,6 +122,92 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.Describe();
     EXPECT_NE(e.Describe().find("lading.toml"), std::string::npos);
   }
+}
+
+// The pages a project gets without a [wizard] list, and the licence and information texts
+// read from files: shared by every language unless one names its own or overrides the text.
+TEST_F(ProjectFileTest, LicenceAndInformationFilesAndTheDefaultPages) {
+  Write("licence.txt", "\xEF\xBB\xBF" "First line\nSecond line\r\nThird\n\n");
+  Write("lizenz.txt", "Erste Zeile\n");
+  Write("info.txt", "Read this.");
+  const std::string head = "[product]\nname = \"X\"\n";
+  const std::string english = "[[language]]\n", german = "[[language]]\nname = \"Deutsch\"\n";
+  struct Case {
+    const char* what;
+    std::string toml;
+    std::vector<uint8_t> pages;
+    std::vector<std::string> licences;  // text 2.3 of each language
+    std::string information;            // text 1.2 of the first language
+  };
+  const Case cases[] = {
+      {"nothing given", head, {0, 3, 4, 5, 6}, {""}, ""},
+      {"a licence for all", head + "[wizard]\nlicence_file = \"licence.txt\"\n", {0, 2, 3, 4, 5, 6},
+       {"First line\r\nSecond line\r\nThird"}, ""},
+      {"two languages", head + english + german, {10, 0, 3, 4, 5, 6}, {"", ""}, ""},
+      {"a licence of the second language only", head + english + german + "licence_file = \"lizenz.txt\"\n",
+       {10, 0, 2, 3, 4, 5, 6}, {"", "Erste Zeile"}, ""},
+      {"the language's own file wins over the shared one",
+       head + "[wizard]\nlicence_file = \"licence.txt\"\n" + english + german + "licence_file = \"lizenz.txt\"\n",
+       {10, 0, 2, 3, 4, 5, 6}, {"First line\r\nSecond line\r\nThird", "Erste Zeile"}, ""},
+      {"a text given in the project wins over the file",
+       head + "[wizard]\nlicence_file = \"licence.txt\"\n" + english + "texts = { \"2.3\" = \"Short.\" }\n",
+       {0, 2, 3, 4, 5, 6}, {"Short."}, ""},
+      {"the pages as listed", head + "[wizard]\npages = [\"information\", \"finish\"]\ninformation_file = \"info.txt\"\n",
+       {1, 6}, {""}, "Read this."},
+  };
+  for (const Case& c : cases) {
+    ProjectResult r = Read(c.toml);
+    ASSERT_TRUE(std::holds_alternative<Project>(r)) << c.what << ": " << std::get<ProjectError>(r).Describe();
+    const Project& p = std::get<Project>(r);
+    EXPECT_EQ(p.pageSequence, c.pages) << c.what;
+    ASSERT_EQ(p.languages.size(), c.licences.size()) << c.what;
+    for (size_t i = 0; i < c.licences.size(); ++i)
+      EXPECT_EQ(p.languages[i].texts.at(kLicenceTextKey), c.licences[i]) << c.what << ", language " << i;
+    EXPECT_EQ(p.languages[0].texts.at(kInformationTextKey), c.information) << c.what;
+  }
+}
+
+// A language id picks its built-in texts and own name; "base" picks them by name.
+TEST_F(ProjectFileTest, BuiltInTextsFollowTheLanguageId) {
+  struct Case { const char* language; const char* name; const char* next; const char* folderQuestion; };
+  const Case cases[] = {
+      {"id = 0x0409", "English", "&Next >", "The destination folder does not exist. Create it?"},
+      {"id = 0x0407", "Deutsch", "&Weiter >", "Der Zielordner existiert nicht. Soll er erstellt werden?"},
+      {"id = 0x0807", "Deutsch", "&Weiter >", "Der Zielordner existiert nicht. Soll er erstellt werden?"},
+      {"id = 0x040C", "Fran\xC3\xA7" "ais", "&Suivant >", "Le dossier de destination n'existe pas. Faut-il le cr\xC3\xA9" "er ?"},
+      {"id = 0x0411", "English", "&Next >", "The destination folder does not exist. Create it?"},
+      {"id = 0x0407\nbase = \"french\"", "Fran\xC3\xA7" "ais", "&Suivant >",
+       "Le dossier de destination n'existe pas. Faut-il le cr\xC3\xA9" "er ?"},
+  };
+  for (const Case& c : cases) {
+    ProjectResult r = Read(std::string("[product]\nname = \"X\"\n[[language]]\n") + c.language + "\n");
+    ASSERT_TRUE(std::holds_alternative<Project>(r)) << c.language << ": " << std::get<ProjectError>(r).Describe();
+    const ProjectLanguage& lang = std::get<Project>(r).languages.at(0);
+    EXPECT_EQ(lang.name, c.name) << c.language;
+    EXPECT_EQ(lang.texts.at({8, 1}), c.next) << c.language;
+    EXPECT_EQ(lang.texts.at({7, 6}), c.folderQuestion) << c.language;
+  }
+}
+
+// Every built-in table has every text of the English one, each writable in its language's
+// code page, and keeps the placeholders that the engine fills in.
+TEST(DefaultTexts, EveryTableHasEveryTextWithItsPlaceholders) {
+  const TextTable english = DefaultTexts("english");
+  for (const char* language : {"german", "french"}) {
+    const TextTable table = DefaultTexts(language);
+    ASSERT_EQ(table.size(), english.size()) << language;
+    for (const auto& [key, text] : english) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(key.first) + "." + std::to_string(key.second));
+      ASSERT_EQ(table.count(key), 1u);
+      const std::string& translated = table.at(key);
+      EXPECT_EQ(translated.empty(), text.empty());
+      for (const char* placeholder : {"%s", "%d", "{product}"})
+        EXPECT_EQ(translated.find(placeholder) != std::string::npos, text.find(placeholder) != std::string::npos)
+            << placeholder;
+      EXPECT_TRUE(Utf8ToCodePage(translated, 1252).has_value());
+    }
+  }
+  EXPECT_TRUE(DefaultTexts("klingon").empty());
 }
 
 TEST_F(ProjectFileTest, SeventeenLanguagesAreTooMany) {

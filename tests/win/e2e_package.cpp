@@ -99,6 +99,7 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
     if (!(f.flags & (lading::FolderEntry | lading::ExternalFile))) {
       w::StoredFile stored = w::StoreFile(ToBytes(f.content), f.method);
       e.size = stored.size + (f.wrongSize ? 1 : 0);
+      if (f.claimedSize) e.size = f.claimedSize;
       e.checksum = stored.checksum + (f.wrongChecksum ? 1 : 0);
       e.packedSize = static_cast<uint32_t>(stored.data.size());
       e.dataOffset = w::AppendToPayload(payload, stored.data);

@@ -31,6 +31,7 @@ struct PackageFile {
   std::array<uint32_t, 6> fileTimes{};
   // Overrides of what the entry claims, to make its data fail verification.
   bool wrongSize = false, wrongChecksum = false;
+  uint32_t claimedSize = 0;  // when not 0, the size the entry claims (its data stay small)
 };
 
 struct TestPackage {

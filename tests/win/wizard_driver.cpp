@@ -215,7 +215,22 @@ void WizardDriver::Screenshot(const std::string& name) {
   if (!unixPath) return;
   lstrcpynA(unixFolder, unixPath, MAX_PATH);
   HeapFree(GetProcessHeap(), 0, unixPath);
+  // Wine reports a Linux program as ended as soon as it has started it: the picture is
+  // complete only when its file has appeared (seen through drive Z:, the Linux root) and has
+  // stopped growing, and the wizard must not change before then.
+  std::string picture = "Z:" + std::string(unixFolder) + "/" + name + ".png";
+  for (char& c : picture)
+    if (c == '/') c = '\\';
+  DeleteFileA(picture.c_str());
   RunAndWait("/usr/bin/import -window root " + std::string(unixFolder) + "/" + name + ".png", 20000);
+  DWORD size = 0;
+  for (DWORD waited = 0; waited < 20000; waited += 100) {
+    Sleep(100);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    DWORD now = GetFileAttributesExA(picture.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+    if (now != 0 && now == size) break;
+    size = now;
+  }
 }
 
 }  // namespace lading_test
