@@ -299,6 +299,29 @@ std::unique_ptr<Canvas> Capture(HWND window) {
   return canvas;
 }
 
+// A display of more than 256 colours: solid colours show as they are.
+bool Deep() {
+  HDC screen = GetDC(nullptr);
+  bool deep = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) > 8;
+  ReleaseDC(nullptr, screen);
+  return deep;
+}
+
+// Saves the screen as Windows reads it back, as `name`.bmp beside the tests: on a palette
+// display the X server's own picture of it does not go through the colours Wine realized.
+void SaveScreen(const std::string& name) {
+  auto screen = Capture(GetDesktopWindow());
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  PictureBytes rows = Dib24(width, height, [&](int x, int y) { return screen->At(x, y); });
+  PictureBytes file = BmpFile(rows);
+  HANDLE out = CreateFileA((ProgramFolder() + name + ".bmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr));
+  CloseHandle(out);
+}
+
 class WizardPaintingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -347,6 +370,8 @@ TEST_F(WizardPaintingTest, BannerAndSideBitmapsWithFramesAndLines) {
   look_.pages[3]->bannerBitmap = 1;
   look_.pages[3]->flags |= lading::BannerBitmapCentred | lading::BannerBitmapRight |
                            lading::BannerBitmapSunken;
+  // The title and subtitle end left of the picture: their own background would cover it.
+  for (auto& control : look_.pages[3]->bannerControls) control.right = 400;
   WizardDriver d;
   ASSERT_TRUE(d.Start(WriteSetupProgram(shape_, folder_)));
   ASSERT_TRUE(d.WaitForWizard());
@@ -409,15 +434,18 @@ TEST_F(WizardPaintingTest, DamagedOrMissingPicturesAreLeftOut) {
   WizardDriver::Screenshot("painting_damaged_side_bitmap");
   HWND side = SidePanel(d);
   ASSERT_NE(side, nullptr);
+  // Where the pictures would be, the panels show their own colour, as far from them.
   auto shown = Capture(side);
-  for (int y : {0, 2, 20, 100}) EXPECT_EQ(shown->At(2, y), kSideColour) << "row " << y;
+  for (int y : {0, 1, 3}) EXPECT_EQ(shown->At(1, y), shown->At(60, 200)) << "row " << y;
+  if (Deep()) EXPECT_EQ(shown->At(1, 1), kSideColour);
   HWND page = d.PageDialog();
   ASSERT_TRUE(d.Press(1));
   ASSERT_NE(d.WaitForPageChange(page), nullptr);
   ASSERT_NE(d.Banner(), nullptr);
   Sleep(500);
   shown = Capture(d.Banner());
-  EXPECT_EQ(shown->At(2, 2), kBannerColour);
+  EXPECT_EQ(shown->At(2, 2), shown->At(200, 50));
+  if (Deep()) EXPECT_EQ(shown->At(2, 2), kBannerColour);
   EndWizard(d);
 }
 
@@ -428,8 +456,12 @@ TEST_F(WizardPaintingTest, FullScreenGradientWithPictureAndTitle) {
                 lading::AlignPictureBottom;
   look_.colour1 = kTop;
   look_.colour2 = kBottom;
-  PictureBytes picture = Dib8(64, 48, {0x0000FFFF, 0x00008000}, [](int x, int) {
-    return static_cast<uint8_t>(x < 32 ? 0 : 1);
+  // An 8-bit picture whose 256 colours run from the top colour to the bottom colour: on a
+  // palette display they become the palette, and the gradient is drawn in them.
+  std::vector<uint32_t> table;
+  for (uint32_t i = 0; i < 256; ++i) table.push_back(RGB(255 - i, 128 - i * 96 / 255, i * 96 / 255));
+  PictureBytes picture = Dib8(64, 48, table, [](int x, int) {
+    return static_cast<uint8_t>(x < 32 ? 100 : 200);
   });
   shape_.records.push_back({lading::ScreenSizesChunk, lading::writer::EncodeScreenSizes({{1024, 768}})});
   shape_.records.push_back({lading::BackgroundBitmapChunk, BmpFile(picture)});
@@ -438,26 +470,33 @@ TEST_F(WizardPaintingTest, FullScreenGradientWithPictureAndTitle) {
   WizardDriver d;
   ASSERT_TRUE(d.Start(WriteSetupProgram(shape_, folder_)));
   ASSERT_TRUE(d.WaitForWizard());
-  HDC screen = GetDC(nullptr);
-  int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-  ReleaseDC(nullptr, screen);
-  WizardDriver::Screenshot(bits <= 8 ? "painting_full_screen_256_colours" : "painting_full_screen_gradient");
+  const bool deep = Deep();
+  WizardDriver::Screenshot(deep ? "painting_full_screen_gradient" : "painting_full_screen_256_colours");
+  if (!deep) SaveScreen("painting_full_screen_256_colours");
   RECT r;
   GetClientRect(d.MainWindow(), &r);
   const int height = r.bottom;
   auto shown = Capture(d.MainWindow());
-  if (bits > 8) {
+  if (deep) {
     // Left of the frame, below the title: the dithered bands exactly.
     for (int y : {200, 201, 333, 600, 700})
       for (int x : {40, 41, 47}) EXPECT_EQ(shown->At(x, y), BandPixel(kTop, kBottom, x, y, height)) << x << "," << y;
-    EXPECT_EQ(shown->At(r.right - 60, r.bottom - 10), 0x0000FFFFu) << "picture, left half";
-    EXPECT_EQ(shown->At(r.right - 10, r.bottom - 10), 0x00008000u) << "picture, right half";
+    EXPECT_EQ(shown->At(r.right - 60, r.bottom - 10), table[100]) << "picture, left half";
+    EXPECT_EQ(shown->At(r.right - 10, r.bottom - 10), table[200]) << "picture, right half";
   } else {
-    // A palette display shows the nearest colours it has: the gradient still runs from the
-    // top colour's orange to the bottom colour's dark blue.
-    COLORREF top = shown->At(40, 100), bottom = shown->At(40, height - 20);
-    EXPECT_GT(GetRValue(top), GetRValue(bottom)) << std::hex << top << " " << bottom;
-    EXPECT_GT(GetBValue(bottom), GetBValue(top)) << std::hex << top << " " << bottom;
+    // A palette display shows the gradient in the colours it has, dithered: averaged over a
+    // block it still runs from the top colour's orange to the bottom colour's dark blue.
+    auto average = [&](int top, int shift) {
+      int sum = 0;
+      for (int y = top; y < top + 16; ++y)
+        for (int x = 20; x < 36; ++x) sum += (shown->At(x, y) >> shift) & 0xFF;
+      return sum / 256;
+    };
+    const int red = 0, blue = 16;
+    EXPECT_GT(average(100, red), average(height - 40, red) + 40);
+    EXPECT_GT(average(height - 40, blue), average(100, blue) + 20);
+    EXPECT_NE(shown->At(r.right - 60, r.bottom - 10), shown->At(r.right - 10, r.bottom - 10))
+        << "both halves of the picture";
   }
   // The title in white at the top left, its black shadow beside it.
   int white = 0, black = 0;
