@@ -20,7 +20,7 @@ for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
 rm -f "$LADING_BIN/painting_full_screen_256_colours.bmp"
 run_on_palette_display() {
   (cd "$LADING_BIN" && DISPLAY=:$display in_copy wine win_tests.exe \
-    --gtest_filter='WizardPaintingTest.FullScreen*:WizardPaintingTest.Damaged*' >"$work/run.log" 2>&1)
+    --gtest_filter='WizardPaintingTest.FullScreen*:WizardPaintingTest.Damaged*:PanelPainting.Palette*' >"$work/run.log" 2>&1)
 }
 check "the painting tests pass on an 8-bit display" run_on_palette_display
 check "they ran on a palette display" test -s "$LADING_BIN/painting_full_screen_256_colours.bmp"

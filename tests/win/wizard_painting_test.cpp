@@ -17,6 +17,7 @@
 #include "wizard/painting/background.h"
 #include "wizard/painting/dib.h"
 #include "wizard/painting/gradient.h"
+#include "wizard/painting/palette.h"
 #include "wizard/painting/panel_paint.h"
 #include "wizard/painting/placement.h"
 #include "wizard_driver.h"
@@ -248,6 +249,51 @@ TEST(PanelPainting, PictureWithSunkenFrameAndEtchedLine) {
   lading::PaintPanel(plain.dc(), &picture, box, nullptr, panel, false);
   EXPECT_EQ(plain.At(10, 5), red) << "no frame asked for: the picture's own edge";
   EXPECT_EQ(plain.At(199, 50), panel) << "no line asked for";
+}
+
+// The palette of an 8-bit picture: its colour table, black past its end, the static colours
+// entries kept from collapsing and, on a palette display, taken from the system palette.
+TEST(PanelPainting, PaletteFromAnEightBitPictureAndTheChoiceOfPalette) {
+  PictureBytes indexed = Dib8(2, 2, {0x00112233, 0x00445566, 0x00778899}, [](int x, int) {
+    return static_cast<uint8_t>(x);
+  });
+  lading::DibView picture = ViewOf(indexed);
+  HDC screen = GetDC(nullptr);
+  const bool paletteDisplay = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) == 8 &&
+                              (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE);
+  HPALETTE palette = static_cast<HPALETTE>(lading::PaletteFromDib(screen, picture));
+  ASSERT_NE(palette, nullptr);
+  PALETTEENTRY entries[256], system[256];
+  ASSERT_EQ(GetPaletteEntries(palette, 0, 256, entries), 256u);
+  GetSystemPaletteEntries(screen, 0, 256, system);
+  auto same = [](const PALETTEENTRY& e, COLORREF c) {
+    return RGB(e.peRed, e.peGreen, e.peBlue) == c;
+  };
+  if (paletteDisplay) {
+    for (int i : {0, 1, 9, 246, 255})
+      EXPECT_TRUE(same(entries[i], RGB(system[i].peRed, system[i].peGreen, system[i].peBlue))) << i;
+  } else {
+    EXPECT_TRUE(same(entries[0], 0x00112233));
+    EXPECT_TRUE(same(entries[2], 0x00778899));
+    EXPECT_EQ(entries[1].peFlags, PC_NOCOLLAPSE);
+    EXPECT_EQ(entries[250].peFlags, PC_NOCOLLAPSE);
+    EXPECT_TRUE(same(entries[3], 0)) << "past the colour table: black";
+  }
+  EXPECT_TRUE(same(entries[100], 0)) << "past the colour table: black";
+  EXPECT_EQ(entries[100].peFlags, 0);
+  DeleteObject(palette);
+
+  PictureBytes rgb = Dib24(2, 2, [](int, int) { return 0u; });
+  lading::DibView deep = ViewOf(rgb);
+  EXPECT_EQ(lading::PaletteFromDib(screen, deep), nullptr) << "a 24-bit picture has no palette";
+  // A palette is chosen only on a palette display: there the 24-bit picture gets the halftone
+  // palette.
+  for (const lading::DibView* p : {&picture, &deep}) {
+    lading::ChosenPalette chosen = lading::ChoosePalette(screen, nullptr, p);
+    EXPECT_EQ(chosen.palette != nullptr, !!(GetDeviceCaps(screen, BITSPIXEL) <= 8));
+    lading::ReleasePalette(screen, nullptr, chosen);
+  }
+  ReleaseDC(nullptr, screen);
 }
 
 // The paint time of a 1024 x 768 gradient into a bitmap like the screen's, as the main window

@@ -82,15 +82,13 @@ void DrawBackgroundPicture(void* dc, const DibView& picture, const Box& client, 
   if (flags & StretchPicture) {
     i32 cw = client.right - client.left, ch = client.bottom - client.top;
     HDC device = static_cast<HDC>(dc);
-    if (cw == w && ch == h) {
-      DrawDib(dc, picture, client.left, client.top, w, h);
-      return;
-    }
-    // HALFTONE averages the pixels a shrunk picture drops; it needs the brush origin reset.
-    int previous = SetStretchBltMode(device, HALFTONE);
-    SetBrushOrgEx(device, 0, 0, nullptr);
+    // HALFTONE averages the pixels a resized picture drops or repeats; it needs the brush
+    // origin reset. A picture of the client's size is copied as it is.
+    bool resized = cw != w || ch != h;
+    int previous = resized ? SetStretchBltMode(device, HALFTONE) : 0;
+    if (resized) SetBrushOrgEx(device, 0, 0, nullptr);
     DrawDib(dc, picture, client.left, client.top, cw, ch);
-    SetStretchBltMode(device, previous);
+    if (resized) SetStretchBltMode(device, previous);
     return;
   }
   Corner at = PlaceBackgroundPicture(flags, client, w, h);
