@@ -215,7 +215,13 @@ void WizardDriver::Screenshot(const std::string& name) {
   if (!unixPath) return;
   lstrcpynA(unixFolder, unixPath, MAX_PATH);
   HeapFree(GetProcessHeap(), 0, unixPath);
+  // Wine reports a Linux program ended as soon as it has started it, so the picture is known
+  // to be taken only once its file is there.
+  std::string picture = std::string(folder) + "\\" + name + ".png";
+  DeleteFileA(picture.c_str());
   RunAndWait("/usr/bin/import -window root " + std::string(unixFolder) + "/" + name + ".png", 20000);
+  for (int i = 0; i < 200 && GetFileAttributesA(picture.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    Sleep(50);
 }
 
 }  // namespace lading_test

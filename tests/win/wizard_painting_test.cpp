@@ -297,9 +297,13 @@ TEST(PanelPainting, PaletteFromAnEightBitPictureAndTheChoiceOfPalette) {
 }
 
 // The paint time of a 1024 x 768 gradient into a bitmap like the screen's, as the main window
-// composes it, and its copy to the screen.
+// composes it, and its copy to a window covering the screen (which goes away afterwards, so
+// that nothing of it stays on the screen for later tests).
 TEST(BackgroundPainting, FullScreenGradientPaintTime) {
-  HDC screen = GetDC(nullptr);
+  HWND cover = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(cover, nullptr);
+  HDC screen = GetDC(cover);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 1024, 768);
   HGDIOBJ previous = SelectObject(memory, bitmap);
@@ -324,7 +328,8 @@ TEST(BackgroundPainting, FullScreenGradientPaintTime) {
   SelectObject(memory, previous);
   DeleteObject(bitmap);
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(cover, screen);
+  DestroyWindow(cover);
 }
 
 // ---- A real setup program's panels and background, read back from the screen --------------
