@@ -76,7 +76,7 @@ INT_PTR CALLBACK ButtonBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPa
     return TRUE;
   }
   if (message == WM_PAINT && (SettingsField(kSettingsFrameFlagsAt) & ButtonBarSeparator)) {
-    PaintButtonBar(bar, true, SettingsField(kSettingsButtonBarColourAt));
+    PaintPanelWindow(bar, PanelKind::ButtonBar, 1, SettingsField(kSettingsButtonBarColourAt), 0);
     return TRUE;
   }
   if (IsColourRequest(message) && SettingsField(kSettingsButtonBarColourAt) != kNoColour) {
@@ -96,7 +96,8 @@ INT_PTR CALLBACK BannerProc(HWND banner, UINT message, WPARAM wParam, LPARAM) {
       ShowWindow(banner, SW_HIDE);
       return FALSE;
     case WM_PAINT:
-      PaintBanner(banner, gPanels.layoutFlags, gPanels.bannerColour, gPanels.bannerBitmap);
+      PaintPanelWindow(banner, PanelKind::Banner, gPanels.layoutFlags, gPanels.bannerColour,
+                       gPanels.bannerBitmap);
       return TRUE;
     case WM_DESTROY:
       ReleaseBrush(&gPanels.bannerBrush);
@@ -119,7 +120,7 @@ INT_PTR CALLBACK SidePanelProc(HWND side, UINT message, WPARAM wParam, LPARAM) {
       ShowWindow(side, SW_HIDE);
       return FALSE;
     case WM_PAINT:
-      PaintSidePanel(side, gPanels.layoutFlags, gPanels.sideColour, gPanels.sideBitmap);
+      PaintPanelWindow(side, PanelKind::Side, gPanels.layoutFlags, gPanels.sideColour, gPanels.sideBitmap);
       return TRUE;
     case WM_DESTROY:
       ReleaseBrush(&gPanels.sideBrush);

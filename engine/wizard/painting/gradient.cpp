@@ -14,14 +14,17 @@ constexpr u8 kDitherMatrix[64] = {
 
 u32 RampColour(u32 start, u32 end, i32 row, i32 height) {
   if (height <= 0 || row < 0) return start & 0xFFFFFF;
-  // 64-bit: row * row * 255 exceeds 32 bits on a client area taller than 4,104 rows. The
-  // step is divided as a magnitude, which truncates towards zero for a falling channel too.
-  unsigned long long square = static_cast<unsigned long long>(row) * static_cast<u32>(row);
-  unsigned long long whole = static_cast<unsigned long long>(height) * static_cast<u32>(height);
+  if (row > height) row = height;
+  // row * row * 255 must stay within 32 bits: exact up to 4,104 rows; a taller area is
+  // scaled down, which moves a step by at most a fraction of one colour level.
+  u32 r = static_cast<u32>(row), h = static_cast<u32>(height);
+  while (h > 4104) r >>= 1, h >>= 1;
+  u32 square = r * r, whole = h * h;
   u32 colour = 0;
   for (u32 shift = 0; shift < 24; shift += 8) {
     u32 s = (start >> shift) & 0xFF, e = (end >> shift) & 0xFF;
-    u32 step = static_cast<u32>(square * (e > s ? e - s : s - e) / whole);
+    // The step is divided as a magnitude, which truncates towards zero for a falling channel.
+    u32 step = square * (e > s ? e - s : s - e) / whole;
     u32 value = e > s ? s + step : s - step;
     colour |= (value & 0xFF) << shift;
   }

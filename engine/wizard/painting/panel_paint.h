@@ -14,10 +14,10 @@ namespace lading {
 void PaintPanel(void* dc, const DibView* picture, const Box& bitmapBox, const Box* lineBox,
                 u32 panelColour, bool sunken);
 
-// WM_PAINT of the banner, the side panel and the button bar; the bitmap numbers index the
-// package's page bitmaps, and a damaged or missing picture is left out.
-void PaintBanner(void* window, u32 layoutFlags, u32 colour, u32 bitmapNumber);
-void PaintSidePanel(void* window, u32 layoutFlags, u32 colour, u32 bitmapNumber);
-void PaintButtonBar(void* window, bool line, u32 colour);
+// WM_PAINT of the banner, the side panel and the button bar. `flags` are the page layout's
+// flags (for the button bar: non-zero for its line); the bitmap number indexes the package's
+// page bitmaps, and a damaged or missing picture is left out.
+enum class PanelKind { Banner, Side, ButtonBar };
+void PaintPanelWindow(void* window, PanelKind panel, u32 flags, u32 colour, u32 bitmapNumber);
 
 }  // namespace lading

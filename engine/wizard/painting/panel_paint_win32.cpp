@@ -8,29 +8,26 @@
 #include "wizard/painting/solid_fill.h"
 
 namespace lading {
-namespace {
 
-enum class Panel { Banner, Side, ButtonBar };
-
-void PaintPanelWindow(HWND window, Panel panel, u32 flags, u32 colour, u32 bitmapNumber) {
+void PaintPanelWindow(void* panelWindow, PanelKind panel, u32 flags, u32 colour, u32 bitmapNumber) {
+  HWND window = static_cast<HWND>(panelWindow);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
+  // A refused picture is cleared to 0 x 0, which places harmlessly.
   DibView picture;
   bool hasPicture = PageBitmap(gState.pageBitmaps, gState.pageBitmapsSize, bitmapNumber, &picture);
   Box bitmapBox = {};
   Box lineBox;
   bool hasLine, sunken = false;
-  if (panel == Panel::Banner) {
-    if (hasPicture)
-      bitmapBox = PlaceBannerBitmap(flags, client.right, client.bottom, picture.width, picture.height);
+  if (panel == PanelKind::Banner) {
+    bitmapBox = PlaceBannerBitmap(flags, client.right, client.bottom, picture.width, picture.height);
     lineBox = BannerLineBox(client.right, client.bottom);
     hasLine = (flags & BannerLine) != 0;
     sunken = (flags & BannerBitmapSunken) != 0;
-  } else if (panel == Panel::Side) {
-    if (hasPicture)
-      bitmapBox = PlaceSideBitmap(flags, client.right, client.bottom, picture.width, picture.height);
+  } else if (panel == PanelKind::Side) {
+    bitmapBox = PlaceSideBitmap(flags, client.right, client.bottom, picture.width, picture.height);
     lineBox = SideLineBox(client.right, client.bottom);
     hasLine = (flags & SidePanelLine) != 0;
     sunken = (flags & SideBitmapSunken) != 0;
@@ -42,8 +39,6 @@ void PaintPanelWindow(HWND window, Panel panel, u32 flags, u32 colour, u32 bitma
              sunken);
   EndPaint(window, &paint);
 }
-
-}  // namespace
 
 void PaintPanel(void* dc, const DibView* picture, const Box& bitmapBox, const Box* lineBox,
                 u32 panelColour, bool sunken) {
@@ -65,18 +60,6 @@ void PaintPanel(void* dc, const DibView* picture, const Box& bitmapBox, const Bo
     for (const Strip& s : strips) FillSolid(dc, s);
   }
   ReleasePalette(dc, nullptr, chosen);
-}
-
-void PaintBanner(void* window, u32 layoutFlags, u32 colour, u32 bitmapNumber) {
-  PaintPanelWindow(static_cast<HWND>(window), Panel::Banner, layoutFlags, colour, bitmapNumber);
-}
-
-void PaintSidePanel(void* window, u32 layoutFlags, u32 colour, u32 bitmapNumber) {
-  PaintPanelWindow(static_cast<HWND>(window), Panel::Side, layoutFlags, colour, bitmapNumber);
-}
-
-void PaintButtonBar(void* window, bool line, u32 colour) {
-  PaintPanelWindow(static_cast<HWND>(window), Panel::ButtonBar, line ? 1 : 0, colour, 0);
 }
 
 }  // namespace lading
