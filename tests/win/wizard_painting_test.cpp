@@ -396,9 +396,19 @@ class WizardPaintingTest : public ::testing::Test {
     shape_.records.push_back({lading::PageBitmapsChunk,
                               lading::writer::EncodePageBitmaps({banner, side, damaged})});
   }
-  HWND SidePanel(WizardDriver& d) {
+  // Starts the setup program, waits for its first page, takes screenshot `name` and returns
+  // the side panel (the frame's child at its top left).
+  HWND StartAtSidePanel(WizardDriver& d, const std::string& name) {
+    if (!d.Start(WriteSetupProgram(shape_, folder_)) || !d.WaitForWizard()) return nullptr;
+    WizardDriver::Screenshot(name);
     POINT inside = {2, 2};
     return ChildWindowFromPointEx(d.Frame(), inside, CWP_SKIPINVISIBLE);
+  }
+  // Presses Next and returns the banner of the page that follows.
+  HWND NextPageBanner(WizardDriver& d) {
+    HWND page = d.PageDialog();
+    if (!d.Press(1) || !d.WaitForPageChange(page)) return nullptr;
+    return d.Banner();
   }
   std::string folder_;
   lading::writer::SetupSettings look_;
@@ -424,10 +434,7 @@ TEST_F(WizardPaintingTest, BannerAndSideBitmapsWithFramesAndLines) {
   // The title and subtitle end left of the picture: their own background would cover it.
   for (auto& control : look_.pages[3]->bannerControls) control.right = 400;
   WizardDriver d;
-  ASSERT_TRUE(d.Start(WriteSetupProgram(shape_, folder_)));
-  ASSERT_TRUE(d.WaitForWizard());
-  WizardDriver::Screenshot("painting_side_bitmap");
-  HWND side = SidePanel(d);
+  HWND side = StartAtSidePanel(d, "painting_side_bitmap");
   ASSERT_NE(side, nullptr);
   RECT r;
   GetClientRect(side, &r);
@@ -450,12 +457,9 @@ TEST_F(WizardPaintingTest, BannerAndSideBitmapsWithFramesAndLines) {
   auto shown = Capture(side);
   for (const auto& c : sideCases) EXPECT_EQ(shown->At(c.x, c.y), c.colour) << c.name;
 
-  HWND page = d.PageDialog();
-  ASSERT_TRUE(d.Press(1));
-  ASSERT_NE(d.WaitForPageChange(page), nullptr);
-  WizardDriver::Screenshot("painting_banner_bitmap");
-  HWND banner = d.Banner();
+  HWND banner = NextPageBanner(d);
   ASSERT_NE(banner, nullptr);
+  WizardDriver::Screenshot("painting_banner_bitmap");
   GetClientRect(banner, &r);
   // The 40 x 30 picture centred in the 58-row banner: 14 rows above, 14 columns to the right.
   const int bx = r.right - 40 - 14, by = 14;
@@ -480,21 +484,16 @@ TEST_F(WizardPaintingTest, DamagedOrMissingPicturesAreLeftOut) {
   look_.pages[0]->sideBitmap = 3;   // bit count 3
   look_.pages[3]->bannerBitmap = 9;  // past the count
   WizardDriver d;
-  ASSERT_TRUE(d.Start(WriteSetupProgram(shape_, folder_)));
-  ASSERT_TRUE(d.WaitForWizard());
-  WizardDriver::Screenshot("painting_damaged_side_bitmap");
-  HWND side = SidePanel(d);
+  HWND side = StartAtSidePanel(d, "painting_damaged_side_bitmap");
   ASSERT_NE(side, nullptr);
   // Where the pictures would be, the panels show their own colour, as far from them.
   auto shown = Capture(side);
   for (int y : {0, 1, 3}) EXPECT_EQ(shown->At(1, y), shown->At(60, 200)) << "row " << y;
   if (Deep()) EXPECT_EQ(shown->At(1, 1), kSideColour);
-  HWND page = d.PageDialog();
-  ASSERT_TRUE(d.Press(1));
-  ASSERT_NE(d.WaitForPageChange(page), nullptr);
-  ASSERT_NE(d.Banner(), nullptr);
+  HWND banner = NextPageBanner(d);
+  ASSERT_NE(banner, nullptr);
   Sleep(500);
-  shown = Capture(d.Banner());
+  shown = Capture(banner);
   EXPECT_EQ(shown->At(2, 2), shown->At(200, 50));
   if (Deep()) EXPECT_EQ(shown->At(2, 2), kBannerColour);
   EndWizard(d);
