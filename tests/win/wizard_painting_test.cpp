@@ -133,11 +133,15 @@ TEST(BackgroundPainting, PictureTiledAlignedOrStretched) {
     uint32_t flags;
     int x, y;          // a canvas pixel
     int px, py;        // the picture pixel expected there, or -1 for the canvas colour
+    bool offScreen = true;
   } cases[] = {
       {"natural size at the top left", 0, 3, 1, 3, 1},
       {"natural size: nothing beside it", 0, 4, 0, -1, -1},
       {"tiled across", lading::TilePicture, 13, 0, 1, 0},
       {"tiled down", lading::TilePicture, 6, 7, 2, 1},
+      {"tiled to the last pixel", lading::TilePicture, 15, 7, 3, 1},
+      {"tiled tile by tile where pixels cannot be copied", lading::TilePicture, 13, 5, 1, 1, false},
+      {"tile by tile to the last pixel", lading::TilePicture, 15, 7, 3, 1, false},
       {"right and bottom", lading::AlignPictureRight | lading::AlignPictureBottom, 12, 6, 0, 0},
       {"right and bottom: left of it", lading::AlignPictureRight | lading::AlignPictureBottom, 11, 6, -1, -1},
       {"centred both ways", lading::CentrePictureHorizontally | lading::CentrePictureVertically, 6, 3, 0, 0},
@@ -147,7 +151,7 @@ TEST(BackgroundPainting, PictureTiledAlignedOrStretched) {
   for (const Case& c : cases) {
     Canvas canvas(16, 8, 0);
     ASSERT_TRUE(canvas.ready());
-    lading::DrawBackgroundPicture(canvas.dc(), picture, {0, 0, 16, 8}, c.flags);
+    lading::DrawBackgroundPicture(canvas.dc(), picture, {0, 0, 16, 8}, c.flags, c.offScreen);
     COLORREF expected = c.px < 0 ? 0 : PictureColour(c.px, c.py);
     EXPECT_EQ(canvas.At(c.x, c.y), expected) << c.name;
   }
@@ -160,13 +164,28 @@ TEST(BackgroundPainting, PictureTiledAlignedOrStretched) {
   lading::DibView quarterPicture = ViewOf(quarterBytes);
   Canvas stretched(32, 32, 0);
   ASSERT_TRUE(stretched.ready());
-  lading::DrawBackgroundPicture(stretched.dc(), quarterPicture, {0, 0, 32, 32}, lading::StretchPicture);
+  lading::DrawBackgroundPicture(stretched.dc(), quarterPicture, {0, 0, 32, 32}, lading::StretchPicture, true);
   for (int qx : {0, 1})
     for (int qy : {0, 1}) {
       COLORREF got = stretched.At(16 * qx + 8, 16 * qy + 8), want = quarters(4 * qx, 4 * qy);
       for (int shift : {0, 8, 16})
         EXPECT_NEAR((got >> shift) & 0xFF, (want >> shift) & 0xFF, 12) << "quarter " << qx << "," << qy;
     }
+}
+
+// A picture of one pixel tiled over a whole screen: every pixel covered, in a time that does not
+// grow with the number of tiles (one call per tile took seconds under Wine).
+TEST(BackgroundPainting, TinyTiledPictureCoversTheScreenQuickly) {
+  PictureBytes bytes = Dib24(1, 1, [](int, int) { return 0x0000FF00u; });
+  lading::DibView picture = ViewOf(bytes);
+  Canvas canvas(1024, 768, 0);
+  ASSERT_TRUE(canvas.ready());
+  DWORD begin = GetTickCount();
+  lading::DrawBackgroundPicture(canvas.dc(), picture, {0, 0, 1024, 768}, lading::TilePicture, true);
+  DWORD elapsed = GetTickCount() - begin;
+  for (int x : {0, 1, 511, 512, 1023})
+    for (int y : {0, 383, 767}) EXPECT_EQ(canvas.At(x, y), 0x0000FF00u) << x << "," << y;
+  EXPECT_LT(elapsed, 1000u);
 }
 
 // A title style record: shadow colour, text colour, alignment, then a LOGFONTA.

@@ -21,7 +21,9 @@ void PaintBackground(void* window);
 
 // The three steps of a background, on any device context.
 void FillBackground(void* dc, const BackgroundFill& fill, const Box& client, const Box& paint);
-void DrawBackgroundPicture(void* dc, const DibView& picture, const Box& client, u32 flags);
+// `offScreen`: `dc` holds a memory bitmap, whose pixels a tiling may copy.
+void DrawBackgroundPicture(void* dc, const DibView& picture, const Box& client, u32 flags,
+                           bool offScreen);
 // `style` is a title style record of at least kTitleStyleSize bytes; the title is drawn
 // within 14 pixels of the edges of a screen of `screenWidth` x `screenHeight`.
 void DrawTitle(void* dc, const char* text, const u8* style, i32 screenWidth, i32 screenHeight);

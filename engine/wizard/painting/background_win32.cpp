@@ -72,8 +72,24 @@ void FillBackground(void* dc, const BackgroundFill& fill, const Box& client, con
     FillGradientBands(device, fill, client, paint);
 }
 
-void DrawBackgroundPicture(void* dc, const DibView& picture, const Box& client, u32 flags) {
+void DrawBackgroundPicture(void* dc, const DibView& picture, const Box& client, u32 flags,
+                           bool offScreen) {
   i32 w = picture.width, h = picture.height;
+  if (flags & TilePicture && offScreen) {
+    // Each copy doubles what is already tiled: a picture of one pixel costs some twenty
+    // copies instead of one call per pixel of the screen, which took seconds per paint.
+    // Only from a memory bitmap: on screen the source may lie under another window.
+    HDC device = static_cast<HDC>(dc);
+    i32 cw = client.right - client.left, ch = client.bottom - client.top;
+    DrawDib(dc, picture, client.left, client.top, w, h);
+    for (i32 done = w; done < cw; done *= 2)
+      BitBlt(device, client.left + done, client.top, done < cw - done ? done : cw - done, h, device,
+             client.left, client.top, SRCCOPY);
+    for (i32 done = h; done < ch; done *= 2)
+      BitBlt(device, client.left, client.top + done, cw, done < ch - done ? done : ch - done, device,
+             client.left, client.top, SRCCOPY);
+    return;
+  }
   if (flags & TilePicture) {
     for (i32 x = client.left; x < client.right; x += w)
       for (i32 y = client.top; y < client.bottom; y += h) DrawDib(dc, picture, x, y, w, h);
@@ -137,7 +153,7 @@ void PaintBackground(void* window) {
   BackgroundFill fill = {SettingsField(kSettingsFlagsAt), SettingsField(kSettingsColour1At),
                          SettingsField(kSettingsColour2At), GradientRowByRow(dc)};
   FillBackground(target, fill, client, paint);
-  if (hasPicture) DrawBackgroundPicture(target, picture, client, fill.flags);
+  if (hasPicture) DrawBackgroundPicture(target, picture, client, fill.flags, target == memory);
   const char* title = reinterpret_cast<const char*>(gState.backgroundTitle);
   if (gState.titleStyleSize >= kTitleStyleSize)
     DrawTitle(target, title, gState.titleStyle, gState.screenWidth, gState.screenHeight);
