@@ -7,6 +7,7 @@
 #include "wizard/controls.h"
 #include "wizard/frame.h"
 #include "wizard/page_loop.h"
+#include "wizard/painting/panel_paint.h"
 #include "wizard/window_geometry.h"
 #include "wizard/wizard_settings.h"
 
@@ -17,12 +18,11 @@ constexpr i32 kBackButton = 1045, kNextButton = 1, kCancelButton = 2;
 constexpr i32 kTitleControl = 1046, kSubtitleControl = 1047;
 constexpr i32 kButtonSection = 8;
 constexpr DWORD kFrameOverBackgroundStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr u32 kSideLineFlag = 0x10, kBannerLineFlag = 0x100;
 
 struct PanelColours {
   HBRUSH barBrush, bannerBrush, sideBrush;
   u32 bannerColour, bannerTextColour, sideColour;
-  u32 layoutFlags;
+  u32 layoutFlags, bannerBitmap, sideBitmap;
 };
 PanelColours gPanels;
 
@@ -42,16 +42,6 @@ void Move(HWND window, const WindowPlace& at) {
 bool IsColourRequest(UINT message) {
   return message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN ||
          message == WM_CTLCOLORDLG || message == WM_CTLCOLORMSGBOX;
-}
-
-// An etched line two pixels wide along one edge of `window`.
-void PaintEdgeLine(HWND window, UINT edge) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT r;
-  GetClientRect(window, &r);
-  DrawEdge(dc, &r, EDGE_ETCHED, edge);
-  EndPaint(window, &paint);
 }
 
 void SendCancelToButtonBar() {
@@ -86,7 +76,7 @@ INT_PTR CALLBACK ButtonBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPa
     return TRUE;
   }
   if (message == WM_PAINT && (SettingsField(kSettingsFrameFlagsAt) & ButtonBarSeparator)) {
-    PaintEdgeLine(bar, BF_TOP);
+    PaintPanelWindow(bar, PanelKind::ButtonBar, 1, SettingsField(kSettingsButtonBarColourAt), 0);
     return TRUE;
   }
   if (IsColourRequest(message) && SettingsField(kSettingsButtonBarColourAt) != kNoColour) {
@@ -106,8 +96,8 @@ INT_PTR CALLBACK BannerProc(HWND banner, UINT message, WPARAM wParam, LPARAM) {
       ShowWindow(banner, SW_HIDE);
       return FALSE;
     case WM_PAINT:
-      if (!(gPanels.layoutFlags & kBannerLineFlag)) return FALSE;
-      PaintEdgeLine(banner, BF_BOTTOM);
+      PaintPanelWindow(banner, PanelKind::Banner, gPanels.layoutFlags, gPanels.bannerColour,
+                       gPanels.bannerBitmap);
       return TRUE;
     case WM_DESTROY:
       ReleaseBrush(&gPanels.bannerBrush);
@@ -130,8 +120,7 @@ INT_PTR CALLBACK SidePanelProc(HWND side, UINT message, WPARAM wParam, LPARAM) {
       ShowWindow(side, SW_HIDE);
       return FALSE;
     case WM_PAINT:
-      if (!(gPanels.layoutFlags & kSideLineFlag)) return FALSE;
-      PaintEdgeLine(side, BF_RIGHT);
+      PaintPanelWindow(side, PanelKind::Side, gPanels.layoutFlags, gPanels.sideColour, gPanels.sideBitmap);
       return TRUE;
     case WM_DESTROY:
       ReleaseBrush(&gPanels.sideBrush);
@@ -226,6 +215,8 @@ void FillPanelsForPage(const u8* layout) {
   gPanels.bannerColour = ReadU32(layout + kBannerColourAt);
   gPanels.bannerTextColour = ReadU32(layout + kBannerTextColourAt);
   gPanels.sideColour = ReadU32(layout + kSidePanelColourAt);
+  gPanels.bannerBitmap = ReadU32(layout + kBannerBitmapAt);
+  gPanels.sideBitmap = ReadU32(layout + kSideBitmapAt);
   i32 bannerHeight = static_cast<i32>(ReadU32(layout + kBannerHeightAt));
   i32 sideWidth = static_cast<i32>(ReadU32(layout + kSidePanelWidthAt));
   PanelPlaces places = PlacePanels(static_cast<i32>(SettingsField(kSettingsFrameWidthAt)),

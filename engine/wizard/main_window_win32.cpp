@@ -6,6 +6,7 @@
 #include "messages/text_table.h"
 #include "wizard/frame.h"
 #include "wizard/main_window.h"
+#include "wizard/painting/background.h"
 #include "wizard/window_geometry.h"
 #include "wizard/wizard_settings.h"
 
@@ -21,14 +22,6 @@ void PostCancel() {
     PostMessageA(static_cast<HWND>(gState.buttonBar), WM_COMMAND, 2, 0);
   else
     gState.pageResult = kPageEnd;
-}
-
-// The background of a full-screen wizard: the desktop colour.
-void PaintBackground(HWND window) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BACKGROUND));
-  EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

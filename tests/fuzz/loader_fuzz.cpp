@@ -12,8 +12,17 @@
 #include "messages/messages.h"
 #include "messages/messages_native.h"
 #include "messages/text_table.h"
+#include "wizard/painting/dib.h"
 
 namespace {
+
+// The last byte of an accepted picture's rows: AddressSanitizer reports it when the check let
+// a picture run past the record it was loaded into.
+void ReadLastByte(const lading::DibView& view) {
+  uint32_t rowBytes = (static_cast<uint32_t>(view.width) * view.bitCount + 31) / 32 * 4;
+  volatile uint8_t last = view.bits[rowBytes * static_cast<uint32_t>(view.height) - 1];
+  (void)last;
+}
 
 char gSourcePath[lading::kPathCapacity];
 char gPackagePath[lading::kPathCapacity];
@@ -57,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lading::TextLength(lading::GetText(section, 0));
       lading::TextLength(gState.installFolder);
     }
+    lading::DibView view;
+    for (uint32_t n = 1; n <= 16; ++n)
+      if (lading::PageBitmap(gState.pageBitmaps, gState.pageBitmapsSize, n, &view)) ReadLastByte(view);
+    if (lading::BmpFilePicture(gState.backgroundBitmap, gState.backgroundBitmapSize, &view))
+      ReadLastByte(view);
   }
   lading::FreePackage();
   lading::ForgetShownMessages();

@@ -113,6 +113,8 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
   std::vector<Bytes> records;
   records.push_back(w::EncodeCompressedChunk(lading::SettingsChunk, w::EncodeSettings(settings),
                                              w::Method::Zlib));
+  for (const auto& record : shape.records)
+    records.push_back(w::EncodeCompressedChunk(record.first, record.second, w::Method::Zlib));
   if (shape.uninstaller)
     records.push_back(w::EncodeCompressedChunk(
         lading::UninstallerChunk, ToBytes(ReadWholeText(ProgramFolder() + "uninstaller.exe")),

@@ -47,6 +47,8 @@ struct TestPackage {
   std::vector<uint8_t> pageSequence = {6};
   uint32_t wizardFlags = 0;
   std::vector<std::pair<int, std::vector<std::string>>> sections;  // replace section n
+  // Further records written (compressed) after the settings: pictures, title, title style.
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> records;
 };
 
 // Section-7 texts of the packages: the questions that installation asks and a few messages.
