@@ -11,7 +11,8 @@ namespace lading::authoring {
 
 uint32_t BackgroundFlags(const Look& look) {
   if (!look.fullScreen) return 0;
-  return look.backgroundPicturePlace | (look.fullScreenMaximised ? BackgroundMaximised : 0);
+  uint32_t place = look.backgroundPictures.empty() ? 0 : look.backgroundPicturePlace;
+  return place | (look.fullScreenMaximised ? BackgroundMaximised : 0);
 }
 
 std::vector<writer::Bytes> BackgroundRecords(const Look& look, const std::string& title) {

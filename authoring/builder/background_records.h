@@ -11,8 +11,8 @@
 
 namespace lading::authoring {
 
-// The SettingsFlag bits of the background beyond its colours: where the picture lies and
-// whether the window starts maximised. 0 in window mode.
+// The SettingsFlag bits of the background beyond its colours: where the picture lies (when
+// there is one) and whether the window starts maximised. 0 in window mode.
 uint32_t BackgroundFlags(const Look& look);
 
 // The records, in the order the engine's loader needs them (the screen sizes before the

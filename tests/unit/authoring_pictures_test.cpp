@@ -245,12 +245,13 @@ TEST(EightBitPictures, StaticColoursKeepTheirEntriesAndFewColoursStayExact) {
         << "entry " << entry;
   }
   EXPECT_EQ(Difference(picture, dib).largest, 0);
-  // Pure white and grey use the static entries; the other colours lie between 10 and 245.
-  const uint8_t* bottom = &dib[40 + 1024];
-  EXPECT_EQ(bottom[1], 255) << "white";
-  EXPECT_EQ(bottom[0], 248) << "grey 808080";
-  for (uint8_t index : {bottom[2], dib[40 + 1024 + 4], dib[40 + 1024 + 5], dib[40 + 1024 + 6]})
-    EXPECT_TRUE(index >= 10 && index < 246) << int(index);
+  // Red, green, blue, grey and white are static colours and take their entries; the orange
+  // takes one of the picture's own.
+  const uint8_t* rows = &dib[40 + 1024];  // bottom row first, 4 bytes each
+  EXPECT_EQ((Bytes(rows + 4, rows + 7)), (Bytes{249, 250, 252}));
+  EXPECT_EQ(rows[0], 248);
+  EXPECT_EQ(rows[1], 255);
+  EXPECT_TRUE(rows[2] >= 10 && rows[2] < 246) << int(rows[2]);
 }
 
 // Smooth pictures with far more than 236 colours: the palette follows them closely.
@@ -262,17 +263,19 @@ TEST(EightBitPictures, GradientsKeepTheirColoursClosely) {
     double mean;
   };
   auto diagonal = [] {
-    RgbPicture p{300, 200, {}};
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 300; ++x)
-        p.rgb.insert(p.rgb.end(), {static_cast<uint8_t>(x * 255 / 299), static_cast<uint8_t>(y * 255 / 199),
-                                   static_cast<uint8_t>(160 - (x + y) / 5)});
+    RgbPicture p{200, 120, {}};
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x)
+        p.rgb.insert(p.rgb.end(), {static_cast<uint8_t>(x * 255 / 199), static_cast<uint8_t>(y * 255 / 119),
+                                   static_cast<uint8_t>(160 - (x + y) / 4)});
     return p;
   };
   const Case cases[] = {
       {"the generated side picture",
-       lading::authoring::PixelsOfDib(lading::authoring::SidePicture(164, 314, 0x0097572B, 'W')), 6, 0.5},
-      {"a two-way gradient of 60000 colours", diagonal(), 12, 4.0},
+       lading::authoring::PixelsOfDib(lading::authoring::SidePicture(164, 314, 0x0097572B, 'W')), 4, 0.1},
+      // A palette spread evenly over the colour cube (6 x 6 x 6) misses by up to 25 and by 12 on
+      // average here; 236 colours placed along the picture's own plane do far better.
+      {"a two-way gradient of 24000 colours", diagonal(), 14, 3.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -349,7 +352,7 @@ TEST_F(PicturesBuildTest, PanelPicturesTakeTheLooksDepth) {
     if (c.sideBits == 8) {
       EXPECT_EQ(lading::ReadU32(side + 32), 256u);
       EXPECT_EQ(lading::ReadU32(side + 40 + 4 * 255), 0x00FFFFFFu) << "white at entry 255";
-      EXPECT_EQ(lading::ReadU32(side + 40 + 4 * 1), 0x00000080u) << "dark red at entry 1";
+      EXPECT_EQ(lading::ReadU32(side + 40 + 4 * 1), 0x00800000u) << "dark red (blue, green, red, 0) at entry 1";
     }
     lading::FreePackage();
   }
@@ -438,11 +441,13 @@ TEST_F(PicturesBuildTest, BackgroundRecordsFollowTheMode) {
   };
   const uint32_t centre = lading::CentrePictureHorizontally | lading::CentrePictureVertically;
   const Case cases[] = {
-      {"full_screen = true\n", 0, "Pictures", centre},
+      {"full_screen = true\n", 0, "Pictures", 0},
+      {"full_screen = true\nbackground_pictures = [\"back.png\"]\n", 1, "Pictures", centre},
       {"full_screen = true\nbackground_pictures = [\"back.png\"]\nbackground_picture_place = \"tile\"\n"
        "[look.background_title]\ntext = \"\"\n",
        1, nullptr, lading::TilePicture},
-      {"full_screen = true\nbackground_picture_place = \"stretch\"\n", 0, "Pictures", lading::StretchPicture},
+      {"full_screen = true\nbackground_pictures = [\"back.png\"]\nbackground_picture_place = \"stretch\"\n", 1,
+       "Pictures", lading::StretchPicture},
       {"background_pictures = [\"back.png\"]\n", 0, nullptr, 0},
   };
   const uint32_t placeBits = lading::StretchPicture | lading::TilePicture | lading::CentrePictureHorizontally |
