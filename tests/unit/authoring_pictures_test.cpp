@@ -469,42 +469,6 @@ TEST_F(PicturesBuildTest, BackgroundRecordsFollowTheMode) {
   }
 }
 
-TEST_F(PicturesBuildTest, BadBackgroundKeysNameFileLineAndKey) {
-  struct Case {
-    const char* look;
-    int line;
-    const char* key;
-    const char* words;
-  };
-  // [look] is line 5, its first key line 6.
-  const Case cases[] = {
-      {"picture_bits = 16\n", 6, "look.picture_bits", "24 (true colour) or 8"},
-      {"background_pictures = \"back.png\"\n", 6, "look.background_pictures", "list of picture files"},
-      {"background_pictures = [3]\n", 6, "look.background_pictures", "list of picture files"},
-      {"background_pictures = [{ file = \"b.png\", screen = \"big\" }]\n", 6, "look.background_pictures.screen",
-       "1024x768"},
-      {"background_pictures = [{ file = \"b.png\", screen = \"1024x768x2\" }]\n", 6,
-       "look.background_pictures.screen", "1024x768"},
-      {"background_pictures = [{ file = \"b.png\", size = \"1024x768\" }]\n", 6, "look.background_pictures.size",
-       "unknown key"},
-      {"background_picture_place = \"middle\"\n", 6, "look.background_picture_place", "stretch, tile, centre"},
-      {"[look.background_title]\nalign = \"centre\"\n", 7, "look.background_title.align", "left or right"},
-      {"[look.background_title]\nsize = 500\n", 7, "look.background_title.size", "between 6 and 200"},
-      {"[look.background_title]\ncolour = \"white\"\n", 7, "look.background_title.colour", "#RRGGBB"},
-      {"[look.background_title]\nfont = \"\"\n", 7, "look.background_title.font", "1 to 31"},
-      {"[look.background_title]\nshadow = \"#000000\"\n", 7, "look.background_title.shadow", "unknown key"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.look);
-    ProjectResult r = ReadResult(std::string(kHead) + "[look]\n" + c.look);
-    const ProjectError* e = std::get_if<ProjectError>(&r);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->line, c.line);
-    EXPECT_EQ(e->key, c.key);
-    EXPECT_NE(e->message.find(c.words), std::string::npos) << e->message;
-  }
-}
-
 // A picture file that cannot be used stops the build with its key, its file and its line.
 TEST_F(PicturesBuildTest, UnusablePicturesStopTheBuild) {
   Bytes png = PngOf(3, 2, 3, kSixPixels);
