@@ -1,5 +1,7 @@
 #include "builder/packed_dib.h"
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 namespace lading::authoring {
@@ -123,8 +125,8 @@ Bytes BmpFileOfDib(const Bytes& dib) {
 }
 
 std::pair<int32_t, int32_t> DibSize(const Bytes& dib) {
-  int32_t height = static_cast<int32_t>(writer::GetU32(dib, 8));
-  return {static_cast<int32_t>(writer::GetU32(dib, 4)), height < 0 ? -height : height};
+  int64_t height = static_cast<int32_t>(writer::GetU32(dib, 8));
+  return {static_cast<int32_t>(writer::GetU32(dib, 4)), static_cast<int32_t>(std::min<int64_t>(height < 0 ? -height : height, INT32_MAX))};
 }
 
 }  // namespace lading::authoring
