@@ -24,6 +24,7 @@
 #include "reader/setup_reader.h"
 #include "reader/wizard_layout_reader.h"
 #include "stand_in_build_inputs.h"
+#include "writer/small_records.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -468,6 +469,39 @@ TEST_F(PicturesBuildTest, BackgroundRecordsFollowTheMode) {
       EXPECT_TRUE(b.italic);
       EXPECT_EQ(b.textColour, 0x00FFFFFFu);
     }
+  }
+}
+
+// inspect reads setup programs from anywhere: a damaged background record is reported, never
+// read past.
+TEST(BackgroundReader, DamagedRecordsAreReported) {
+  auto good = [] {
+    lading::reader::SetupImage s;
+    s.screenSizes = lading::writer::EncodeScreenSizes({{640, 480}});
+    s.backgroundPictures.push_back(lading::authoring::BmpFileOfDib(lading::authoring::TrueColourDib({1, 1, {1, 2, 3}})));
+    s.backgroundTitle = {'T', 0};
+    s.titleStyle = Bytes(lading::kTitleStyleSize, 0);
+    return s;
+  };
+  EXPECT_EQ(lading::reader::ReadBackground(good()).pictures.size(), 1u);
+  struct Case {
+    const char* what;
+    void (*damage)(lading::reader::SetupImage&);
+  };
+  const Case cases[] = {
+      {"count past the record", [](lading::reader::SetupImage& s) { s.screenSizes[0] = 3; }},
+      {"sizes record cut", [](lading::reader::SetupImage& s) { s.screenSizes.resize(2); }},
+      {"a picture more than sizes", [](lading::reader::SetupImage& s) { s.backgroundPictures.push_back({}); }},
+      {"pictures without sizes", [](lading::reader::SetupImage& s) { s.screenSizes.clear(); }},
+      {"picture not a .bmp", [](lading::reader::SetupImage& s) { s.backgroundPictures[0][0] = 'X'; }},
+      {"picture cut", [](lading::reader::SetupImage& s) { s.backgroundPictures[0].resize(30); }},
+      {"title without terminator", [](lading::reader::SetupImage& s) { s.backgroundTitle = {'T'}; }},
+      {"title style cut", [](lading::reader::SetupImage& s) { s.titleStyle.resize(lading::kTitleStyleSize - 1); }},
+  };
+  for (const Case& c : cases) {
+    lading::reader::SetupImage s = good();
+    c.damage(s);
+    EXPECT_THROW(lading::reader::ReadBackground(s), lading::reader::ReadError) << c.what;
   }
 }
 
