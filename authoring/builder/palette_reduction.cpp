@@ -116,19 +116,34 @@ std::vector<Colour> MedianCut(std::vector<Entry>& entries, int wanted) {
   return out;
 }
 
-// Nearest entry of a table sorted by red: the search walks out from the pixel's red and stops
-// once the red difference alone is farther than the best found.
+// Nearest entry of a table sorted along the channel in which its colours spread most: the
+// search walks out from the pixel's value in that channel and stops once the difference there
+// alone is farther than the best found.
 class NearestColour {
  public:
   explicit NearestColour(const std::vector<Colour>& table) {
-    for (size_t i = 0; i < table.size(); ++i) byRed_.push_back({table[i], static_cast<uint8_t>(i)});
-    std::sort(byRed_.begin(), byRed_.end(), [](const Item& a, const Item& b) {
-      return a.colour.c[0] != b.colour.c[0] ? a.colour.c[0] < b.colour.c[0] : a.index < b.index;
+    int64_t widest = -1;
+    for (int ch = 0; ch < 3; ++ch) {
+      int64_t sum = 0, squares = 0, n = static_cast<int64_t>(table.size());
+      for (const Colour& c : table) {
+        sum += c.c[ch];
+        squares += int64_t{c.c[ch]} * c.c[ch];
+      }
+      int64_t spread = kWeight[ch] * (n * squares - sum * sum);
+      if (spread > widest) {
+        widest = spread;
+        axis_ = ch;
+      }
+    }
+    for (size_t i = 0; i < table.size(); ++i) sorted_.push_back({table[i], static_cast<uint8_t>(i)});
+    std::sort(sorted_.begin(), sorted_.end(), [this](const Item& a, const Item& b) {
+      return a.colour.c[axis_] != b.colour.c[axis_] ? a.colour.c[axis_] < b.colour.c[axis_] : a.index < b.index;
     });
   }
   uint8_t Find(const Colour& c) const {
-    auto start = std::lower_bound(byRed_.begin(), byRed_.end(), c.c[0],
-                                  [](const Item& item, int32_t red) { return item.colour.c[0] < red; });
+    int axis = axis_;
+    auto start = std::lower_bound(sorted_.begin(), sorted_.end(), c.c[axis],
+                                  [axis](const Item& item, int32_t v) { return item.colour.c[axis] < v; });
     int64_t best = INT64_MAX;
     uint8_t index = 0;
     auto consider = [&](const Item& item) {
@@ -138,15 +153,15 @@ class NearestColour {
         index = item.index;
       }
     };
-    for (auto it = start; it != byRed_.end(); ++it) {
-      int64_t dr = it->colour.c[0] - c.c[0];
-      if (kWeight[0] * dr * dr > best) break;
+    for (auto it = start; it != sorted_.end(); ++it) {
+      int64_t d = it->colour.c[axis] - c.c[axis];
+      if (kWeight[axis] * d * d > best) break;
       consider(*it);
     }
-    for (auto it = start; it != byRed_.begin();) {
+    for (auto it = start; it != sorted_.begin();) {
       --it;
-      int64_t dr = it->colour.c[0] - c.c[0];
-      if (kWeight[0] * dr * dr > best) break;
+      int64_t d = it->colour.c[axis] - c.c[axis];
+      if (kWeight[axis] * d * d > best) break;
       consider(*it);
     }
     return index;
@@ -157,7 +172,8 @@ class NearestColour {
     Colour colour;
     uint8_t index;
   };
-  std::vector<Item> byRed_;
+  int axis_ = 0;
+  std::vector<Item> sorted_;
 };
 
 uint32_t RgbOf(uint32_t colourRef) {
