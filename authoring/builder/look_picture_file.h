@@ -15,9 +15,8 @@ namespace lading::authoring {
 // cannot be read or used.
 writer::Bytes LookPictureDib(const LookPicture& picture, const std::string& key, uint32_t ground, int32_t bits);
 
-// A packed DIB at the look's colour depth: reduced to a palette of 256 colours when `bits`
-// is 8 and it has more than 8 bits per pixel, or when its palette is not yet one that keeps
-// the system's static colours in their places.
+// A packed DIB at the look's colour depth: with `bits` 8 its pixels get a palette of 256
+// colours that keeps the system's static colours in their places; otherwise it is unchanged.
 writer::Bytes AtPictureBits(const writer::Bytes& dib, int32_t bits);
 
 }  // namespace lading::authoring
