@@ -1,17 +1,19 @@
 # Lading: `make demo` and `make test` set up a fresh Debian machine, build and run.
 # Build folders: build/native (tools and unit tests, sanitizers), build/win32 (engine,
-# uninstaller, Windows tests), build/fuzz (libFuzzer targets), build/release (lading tool).
+# uninstaller, Windows tests), build/fuzz (libFuzzer targets), build/release (the lading tool
+# with engine.exe and uninstaller.exe built in; `make install`, `make deb`).
 JOBS ?= $(shell nproc)
 ROOT := $(abspath .)
+PREFIX ?= /usr/local
 
-.PHONY: all bootstrap build native win32 fuzz release test demo bench clean
+.PHONY: all bootstrap build native win32 fuzz release install deb test demo bench clean
 
 all: build
 
 bootstrap:
 	@scripts/bootstrap
 
-build: bootstrap native win32 fuzz
+build: bootstrap native win32 release fuzz
 
 native:
 	@cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DLADING_SANITIZE=ON \
@@ -28,9 +30,16 @@ fuzz:
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) -- --no-print-directory -s
 
-release:
-	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+release: win32
+	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release \
+	  -DLADING_EMBED_DIR=$(ROOT)/build/win32/bin >/dev/null
 	@cmake --build build/release -j $(JOBS) --target lading -- --no-print-directory -s
+
+install: release
+	@cmake --install build/release --prefix $(PREFIX) --component lading
+
+deb: release
+	@scripts/make-deb build/release build
 
 test: build
 	@scripts/run-tests

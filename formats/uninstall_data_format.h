@@ -6,7 +6,9 @@
 // Byte map of an uninstaller file (all integers little-endian):
 //
 //   0        the uninstaller's PE image. Its end E is the largest PointerToRawData +
-//            SizeOfRawData over the section table; the uninstall data starts there.
+//            SizeOfRawData over the section table, or the end of the certificate table
+//            that a signed image's security directory names, whichever is larger; the
+//            uninstall data starts there.
 //   E        group 1, the sections written by the first installation:
 //              0x1235 installed files      (written by the setup; always first in a group)
 //              0x1236 shortcuts            (written by the setup when it made any)

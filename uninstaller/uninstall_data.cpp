@@ -13,6 +13,12 @@ namespace {
 
 constexpr u32 kMaxPeSections = 96;  // the Windows loader's own limit
 constexpr u32 kPeSectionEntrySize = 40;
+// The optional header of a 32-bit image: its magic, the number of data directories, and the
+// security directory (entry 4: file offset and size of the certificate table).
+constexpr u16 kPe32Magic = 0x10b;
+constexpr u32 kPeDirectoryCountAt = 92;
+constexpr u32 kPeSecurityDirectory = 4;
+constexpr u32 kPeSecurityDirectoryAt = 96 + 8 * kPeSecurityDirectory;
 
 // memchr is not among the few C routines the engine's runtime provides.
 bool Contains(const CountedText& t, char c) {
@@ -159,6 +165,19 @@ u32 FindImageEnd(const u8* file, u32 fileSize) {
     uint64_t rawEnd = static_cast<uint64_t>(rawOffset) + rawSize;
     if (rawEnd > fileSize) return 0;
     if (rawEnd > end) end = rawEnd;
+  }
+  // A signed uninstaller: the certificate table that the security directory names follows
+  // the sections, and the data follows the table.
+  uint64_t optional = static_cast<uint64_t>(pe) + 24;
+  if (optionalHeader >= kPeSecurityDirectoryAt + 8 && ReadU16(file + optional) == kPe32Magic &&
+      ReadU32(file + optional + kPeDirectoryCountAt) > kPeSecurityDirectory) {
+    u32 tableAt = ReadU32(file + optional + kPeSecurityDirectoryAt);
+    u32 tableSize = ReadU32(file + optional + kPeSecurityDirectoryAt + 4);
+    uint64_t tableEnd = static_cast<uint64_t>(tableAt) + tableSize;
+    if (tableSize != 0) {
+      if (tableEnd > fileSize) return 0;
+      if (tableEnd > end) end = tableEnd;
+    }
   }
   return static_cast<u32>(end);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "builder/build_package.h"
+#include "builder/code_signing.h"
 #include "cli/commands.h"
 #include "platform/platform.h"
 #include "project/project_file.h"
@@ -17,8 +18,8 @@ namespace fs = std::filesystem;
 #define LADING_DEFAULT_ENGINE_DIR ""
 #endif
 
-// engine.exe is looked for where --engine says, in $LADING_ENGINE_DIR, beside the lading
-// program, then in the build tree this lading was built from.
+// engine.exe is looked for where --engine says, in $LADING_ENGINE_DIR, in the lading program
+// itself, beside the lading program, then in the build tree this lading was built from.
 std::string FindEngineFolder(const std::string& given, const char* programPath) {
   if (!given.empty()) return given;
   if (const char* env = std::getenv("LADING_ENGINE_DIR")) return env;
@@ -26,6 +27,10 @@ std::string FindEngineFolder(const std::string& given, const char* programPath) 
   std::error_code ec;
   if (fs::exists(self.parent_path() / "engine.exe", ec)) return self.parent_path().u8string();
   return LADING_DEFAULT_ENGINE_DIR;
+}
+
+bool FolderNamed(const BuildOptions& options) {
+  return !options.engineFolder.empty() || std::getenv("LADING_ENGINE_DIR");
 }
 
 writer::Bytes ReadBytes(const fs::path& path) {
@@ -43,15 +48,24 @@ int RunBuild(const BuildOptions& options, const char* programPath) {
     return 1;
   }
   const authoring::Project& project = std::get<authoring::Project>(read);
-  fs::path engineFolder = fs::u8path(FindEngineFolder(options.engineFolder, programPath));
   authoring::BuildInputs inputs;
-  inputs.engineImage = ReadBytes(engineFolder / "engine.exe");
-  if (inputs.engineImage.empty()) {
-    std::fprintf(stderr, "lading: cannot read %s (use --engine FOLDER)\n",
-                 (engineFolder / "engine.exe").u8string().c_str());
-    return 1;
+  if (options.embeddedEngine && !FolderNamed(options)) {
+    inputs.engineImage.assign(options.embeddedEngine,
+                              options.embeddedEngine + options.embeddedEngineSize);
+    if (project.includeUninstaller && options.embeddedUninstaller)
+      inputs.uninstallerImage.assign(options.embeddedUninstaller,
+                                     options.embeddedUninstaller + options.embeddedUninstallerSize);
+  } else {
+    fs::path engineFolder = fs::u8path(FindEngineFolder(options.engineFolder, programPath));
+    inputs.engineImage = ReadBytes(engineFolder / "engine.exe");
+    if (inputs.engineImage.empty()) {
+      std::fprintf(stderr, "lading: cannot read %s (use --engine FOLDER)\n",
+                   (engineFolder / "engine.exe").u8string().c_str());
+      return 1;
+    }
+    if (project.includeUninstaller)
+      inputs.uninstallerImage = ReadBytes(engineFolder / "uninstaller.exe");
   }
-  if (project.includeUninstaller) inputs.uninstallerImage = ReadBytes(engineFolder / "uninstaller.exe");
 
   bool terminal = !options.quiet && authoring::ErrorStreamIsTerminal();
   authoring::BuildProgress progress;
@@ -63,9 +77,17 @@ int RunBuild(const BuildOptions& options, const char* programPath) {
       if (done == total) std::fprintf(stderr, "\r%40s\r", "");
     };
   try {
+    authoring::SigningOptions signing = options.signing;
+    bool sign = authoring::SigningRequested(signing);
+    if (signing.productName.empty()) signing.productName = project.productName;
+    fs::path output = fs::u8path(options.outputPath);
+    if (sign && !inputs.uninstallerImage.empty())
+      inputs.uninstallerImage = authoring::SignProgramImage(
+          signing, inputs.uninstallerImage, fs::absolute(output).parent_path());
     authoring::BuildReport report;
     writer::SetupFile setup = authoring::BuildSetup(project, inputs, &report, progress);
     authoring::WriteSetupFiles(setup, options.outputPath);
+    if (sign) authoring::SignProgramFile(signing, output);
     if (!options.quiet) {
       double ratio = report.unpackedBytes ? 100.0 * report.storedBytes / report.unpackedBytes : 100.0;
       std::string parts = setup.dataFiles.empty() ? "" : ", " + std::to_string(setup.dataFiles.size()) + " data files";

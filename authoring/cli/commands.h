@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "builder/code_signing.h"
 
 namespace lading::cli {
 
@@ -9,6 +12,13 @@ struct BuildOptions {
   std::string outputPath = "setup.exe";
   std::string engineFolder;
   bool quiet = false;
+  authoring::SigningOptions signing;
+  // The images built into the lading program (null when it has none): used when neither
+  // --engine nor $LADING_ENGINE_DIR names a folder.
+  const unsigned char* embeddedEngine = nullptr;
+  std::size_t embeddedEngineSize = 0;
+  const unsigned char* embeddedUninstaller = nullptr;
+  std::size_t embeddedUninstallerSize = 0;
 };
 
 struct ReadOptions {

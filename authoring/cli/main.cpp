@@ -1,11 +1,32 @@
 // lading: makes setup programs (build) and looks into them (inspect, verify, extract).
 #include <CLI/CLI.hpp>
+#include <zlib.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/embedded_images.h"
 #include "platform/platform.h"
+
+#ifndef LADING_VERSION
+#define LADING_VERSION "0.0.0"
+#endif
+
+namespace {
+
+// One line per built-in image: its size and CRC-32, so that a publisher can tell which
+// engine a lading carries (the same figures as `crc32 engine.exe` on the engine it was made with).
+std::string DescribeImage(const char* name, lading::cli::EmbeddedImage image) {
+  if (!image.bytes) return std::string(name) + ": not built in (found with --engine or beside lading)\n";
+  char line[160];
+  unsigned long crc = crc32(0L, image.bytes, static_cast<uInt>(image.size));
+  std::snprintf(line, sizeof line, "%s: built in, %zu bytes, CRC-32 %08lx\n", name, image.size, crc);
+  return line;
+}
+
+}  // namespace
 
 int main(int argc, char** givenArgv) {
   // Every path inside the tool is UTF-8; on Windows only the wide command line has them so.
@@ -16,15 +37,31 @@ int main(int argc, char** givenArgv) {
   argc = static_cast<int>(arguments.size());
   CLI::App app{"lading: builds Windows setup programs and looks into them"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "lading 0.1");
+  lading::cli::EmbeddedImage engine = lading::cli::EmbeddedEngine();
+  lading::cli::EmbeddedImage uninstaller = lading::cli::EmbeddedUninstaller();
+  std::string version = "lading " LADING_VERSION "\n" + DescribeImage("engine.exe", engine) +
+                        DescribeImage("uninstaller.exe", uninstaller);
+  version.pop_back();
+  app.set_version_flag("--version", version);
 
   lading::cli::BuildOptions build;
+  build.embeddedEngine = engine.bytes;
+  build.embeddedEngineSize = engine.size;
+  build.embeddedUninstaller = uninstaller.bytes;
+  build.embeddedUninstallerSize = uninstaller.size;
   CLI::App* buildCommand = app.add_subcommand("build", "make setup.exe from a project file");
   buildCommand->add_option("project", build.projectPath, "the project file (TOML)")->required();
   buildCommand->add_option("-o,--output", build.outputPath, "the setup program to write (setup.exe)");
   buildCommand->add_option("--engine", build.engineFolder,
                            "folder holding engine.exe and uninstaller.exe");
   buildCommand->add_flag("-q,--quiet", build.quiet, "no progress and no summary");
+  buildCommand->add_option("--sign-cert", build.signing.certificate,
+                           "sign the setup and uninstaller: certificate (chain) file");
+  buildCommand->add_option("--sign-key", build.signing.key, "the certificate's private key file");
+  buildCommand->add_option("--sign-pkcs12", build.signing.pkcs12,
+                           "or sign with a PKCS#12 file (password in $LADING_SIGN_PASSWORD)");
+  buildCommand->add_option("--sign-timestamp", build.signing.timestampUrl,
+                           "RFC 3161 time-stamping URL for the signatures");
 
   lading::cli::ReadOptions read;
   const char codePageHelp[] = "Windows code page of the package's names and texts (default 1252)";

@@ -11,6 +11,7 @@
 #include "platform/code_page.h"
 #include "project/names.h"
 #include "reader/background_reader.h"
+#include "reader/program_signature.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
 #include "reader/wizard_layout_reader.h"
@@ -255,6 +256,26 @@ int RunInspect(const ReadOptions& options) {
   return 0;
 }
 
+namespace {
+
+Bytes SetupHead(const std::string& path) {
+  std::ifstream in(fs::u8path(path), std::ios::binary);
+  Bytes head(4096);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
+
+std::string DescribeSignature(const Bytes& head, uint64_t fileSize) {
+  reader::ProgramSignature signature = reader::ReadProgramSignature(head, fileSize);
+  std::string text = reader::DescribeSignatureState(signature.state);
+  if (signature.state == reader::SignatureState::Signed)
+    text += " (certificate table of " + std::to_string(signature.tableSize) + " bytes)";
+  return text;
+}
+
+}  // namespace
+
 int RunVerify(const ReadOptions& options) {
   try {
     SetupImage setup = reader::ReadSetup(options.setupPath);
@@ -281,6 +302,9 @@ int RunVerify(const ReadOptions& options) {
     if (problems) return Fail(std::to_string(problems) + " of " + std::to_string(files) + " stored files are damaged");
     std::printf("%s: %u stored files verified, %zu data files\n", options.setupPath.c_str(), files,
                 payload.DataFiles().size());
+    std::printf("setup program: %s\n", DescribeSignature(SetupHead(options.setupPath), setup.fileSize).c_str());
+    if (!setup.uninstaller.empty())
+      std::printf("uninstaller: %s\n", DescribeSignature(setup.uninstaller, setup.uninstaller.size()).c_str());
   } catch (const ReadError& e) {
     return Fail(e.what());
   }

@@ -26,4 +26,9 @@ std::filesystem::path ProgramFile(const char* argv0);
 // wide command line can.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
+// Runs a program (arguments[0], looked up on PATH) with the other arguments, each passed as
+// one argument whatever it holds, and waits for it; its standard output is discarded, its
+// error output is ours. Its exit code, or -1 when it could not be started.
+int RunProgram(const std::vector<std::string>& arguments);
+
 }  // namespace lading::authoring

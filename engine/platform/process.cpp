@@ -20,4 +20,9 @@ void CloseProcess(ProcessHandle* process) {
   *process = nullptr;
 }
 
+bool RestartSystem(bool ntFamily) {
+  if (gSystemCalls.injectFault(FaultSite::Process) != 0) return false;
+  return gSystemCalls.restartSystem(ntFamily);
+}
+
 }  // namespace lading

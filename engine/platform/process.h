@@ -16,5 +16,8 @@ ProcessHandle StartProgram(const char* commandLine, const char* folder);
 bool ProcessRunning(ProcessHandle process);
 // Closes and clears the handle; closing none does nothing.
 void CloseProcess(ProcessHandle* process);
+// Asks Windows to restart; the NT family first needs the shutdown privilege (`ntFamily`).
+// False when the request was refused.
+bool RestartSystem(bool ntFamily);
 
 }  // namespace lading

@@ -81,6 +81,7 @@ struct SystemCalls {
   ProcessHandle (*startProgram)(const char* commandLine, const char* folder);
   bool (*processRunning)(ProcessHandle process);
   void (*closeProcess)(ProcessHandle process);
+  bool (*restartSystem)(bool ntFamily);
 
   // Libraries (platform/library.h).
   LibraryHandle (*openLibrary)(const char* name);
@@ -147,6 +148,7 @@ void Release(void* block);
 ProcessHandle StartProgram(const char* commandLine, const char* folder);
 bool ProcessRunning(ProcessHandle process);
 void CloseProcess(ProcessHandle process);
+bool RestartSystem(bool ntFamily);
 
 LibraryHandle OpenLibrary(const char* name);
 void* LibraryFunction(LibraryHandle library, const char* name);

@@ -100,36 +100,4 @@ void Shutdown() {
   OleUninitialize();
 }
 
-void RestartWindows() {
-  if (gState.ntFamily) {
-    // The NT security calls are looked up at run time: Windows 95's ADVAPI32 lacks them.
-    typedef BOOL(WINAPI * OpenProcessTokenProc)(HANDLE, DWORD, PHANDLE);
-    typedef BOOL(WINAPI * LookupPrivilegeValueProc)(LPCSTR, LPCSTR, PLUID);
-    typedef BOOL(WINAPI * AdjustTokenPrivilegesProc)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD,
-                                                     PTOKEN_PRIVILEGES, PDWORD);
-    LibraryHandle advapi = OpenLibrary("advapi32.dll");
-    if (!advapi) return;
-    auto openToken =
-        reinterpret_cast<OpenProcessTokenProc>(LibraryFunction(advapi, "OpenProcessToken"));
-    auto lookup =
-        reinterpret_cast<LookupPrivilegeValueProc>(LibraryFunction(advapi, "LookupPrivilegeValueA"));
-    auto adjust =
-        reinterpret_cast<AdjustTokenPrivilegesProc>(LibraryFunction(advapi, "AdjustTokenPrivileges"));
-    HANDLE token = nullptr;
-    if (!openToken || !lookup || !adjust ||
-        !openToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
-      CloseLibrary(&advapi);
-      return;  // without the privilege the restart would fail anyway; the exit code says -2
-    }
-    TOKEN_PRIVILEGES privileges = {};
-    privileges.PrivilegeCount = 1;
-    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (lookup(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid))
-      adjust(token, FALSE, &privileges, 0, nullptr, nullptr);
-    CloseHandle(token);
-    CloseLibrary(&advapi);
-  }
-  ExitWindowsEx(EWX_REBOOT, 0);
-}
-
 }  // namespace lading

@@ -9,7 +9,5 @@ bool Initialise(void* instance);
 // True when every path buffer of Initialise was allocated.
 bool BuffersReady();
 void Shutdown();
-// Restarts Windows, with the shutdown privilege enabled first on the NT family.
-void RestartWindows();
 
 }  // namespace lading

@@ -7,4 +7,9 @@ namespace lading {
 // The program's whole run: returns the exit code (0, an outcome, -1 or -2).
 i32 RunSetup(void* instance, const char* commandLine, i32 showCommand);
 
+// The last step of a run: Windows restarts when the restart dialog was answered with "restart
+// now"; the exit code is `result` unless the run itself succeeded, then the outcome, and -2
+// whenever a restart is pending.
+i32 EndSetup(i32 result);
+
 }  // namespace lading

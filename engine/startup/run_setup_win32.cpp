@@ -16,6 +16,7 @@
 #include "wizard/main_window.h"
 #include "wizard/restart_dialog.h"
 #include "wizard/run_wizard.h"
+#include "platform/process.h"
 #include "platform/registry.h"
 
 namespace lading {
@@ -178,7 +179,12 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
 finish:
   if (loaded) FreePackage();
   Shutdown();
-  if (gState.restartNeeded == static_cast<i32>(kRestartAccepted)) RestartWindows();
+  return EndSetup(result);
+}
+
+i32 EndSetup(i32 result) {
+  if (gState.restartNeeded == static_cast<i32>(kRestartAccepted))
+    RestartSystem(gState.ntFamily);
   if (result == 0) result = gState.outcomeCode;
   if (gState.restartNeeded != 0) result = -2;
   return result;

@@ -55,6 +55,18 @@ Bytes FakeImage(uint32_t fileSize, const std::vector<RawSection>& sections) {
 // The image every log test uses: its sections end at 0x600.
 Bytes Image() { return FakeImage(0x600, {{0x400, 0x200}, {0x200, 0x200}}); }
 
+// Image() in a file of `fileSize` bytes whose 32-bit optional header names a certificate
+// table (a signed program) at `tableAt`, with `directories` data directories.
+Bytes SignedImage(uint32_t fileSize, uint32_t tableAt, uint32_t tableSize, uint32_t directories = 16) {
+  Bytes b = FakeImage(fileSize, {{0x400, 0x200}, {0x200, 0x200}});
+  const uint32_t optional = 0x80 + 24;
+  Put16(b, optional, 0x10b);
+  Put32(b, optional + 92, directories);
+  Put32(b, optional + 96 + 8 * 4, tableAt);
+  Put32(b, optional + 96 + 8 * 4 + 4, tableSize);
+  return b;
+}
+
 Bytes Concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -104,6 +116,10 @@ TEST(UninstallImageEnd, IsTheLargestRawDataEndOverTheSectionTable) {
       {"raw offset + size wraps past 2^32", FakeImage(0x600, {{0xFFFFFF00u, 0x200}}), 0},
       {"section table past the end of the file", [] { Bytes b = Image(); Put16(b, 0x80 + 20, 0xFFF0); return b; }(), 0},
       {"too short for a DOS header", Bytes{'M', 'Z'}, 0},
+      {"signed: the certificate table follows the sections", SignedImage(0xA00, 0x600, 0x300), 0x900},
+      {"certificate table past the end of the file", SignedImage(0x800, 0x600, 0x300), 0},
+      {"certificate table offset + size wraps past 2^32", SignedImage(0x800, 0xFFFFFF00u, 0x200), 0},
+      {"too few data directories for a security entry", SignedImage(0xA00, 0x600, 0x300, 4), 0x600},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindImageEnd(c.file.data(), static_cast<u32>(c.file.size())), c.expected) << c.what;

@@ -7,6 +7,7 @@ namespace real_calls {
 ProcessHandle StartProgram(const char*, const char*) { return nullptr; }
 bool ProcessRunning(ProcessHandle) { return false; }
 void CloseProcess(ProcessHandle) {}
+bool RestartSystem(bool) { return false; }
 
 }  // namespace real_calls
 }  // namespace lading

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <string.h>
 
+#include "platform/library.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 
@@ -30,6 +31,38 @@ bool ProcessRunning(ProcessHandle process) {
 }
 
 void CloseProcess(ProcessHandle process) { CloseHandle(process); }
+
+bool RestartSystem(bool ntFamily) {
+  if (ntFamily) {
+    // The NT security calls are looked up at run time: Windows 95's ADVAPI32 lacks them.
+    typedef BOOL(WINAPI * OpenProcessTokenProc)(HANDLE, DWORD, PHANDLE);
+    typedef BOOL(WINAPI * LookupPrivilegeValueProc)(LPCSTR, LPCSTR, PLUID);
+    typedef BOOL(WINAPI * AdjustTokenPrivilegesProc)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD,
+                                                     PTOKEN_PRIVILEGES, PDWORD);
+    LibraryHandle advapi = OpenLibrary("advapi32.dll");
+    if (!advapi) return false;
+    auto openToken =
+        reinterpret_cast<OpenProcessTokenProc>(LibraryFunction(advapi, "OpenProcessToken"));
+    auto lookup =
+        reinterpret_cast<LookupPrivilegeValueProc>(LibraryFunction(advapi, "LookupPrivilegeValueA"));
+    auto adjust =
+        reinterpret_cast<AdjustTokenPrivilegesProc>(LibraryFunction(advapi, "AdjustTokenPrivileges"));
+    HANDLE token = nullptr;
+    if (!openToken || !lookup || !adjust ||
+        !openToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+      CloseLibrary(&advapi);
+      return false;  // without the privilege the restart would fail anyway
+    }
+    TOKEN_PRIVILEGES privileges = {};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (lookup(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid))
+      adjust(token, FALSE, &privileges, 0, nullptr, nullptr);
+    CloseHandle(token);
+    CloseLibrary(&advapi);
+  }
+  return ExitWindowsEx(EWX_REBOOT, 0) != 0;
+}
 
 }  // namespace real_calls
 }  // namespace lading
