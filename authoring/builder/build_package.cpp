@@ -15,6 +15,9 @@
 #include <thread>
 #include <tuple>
 
+#include "builder/background_records.h"
+#include "builder/look_picture_file.h"
+#include "builder/packed_dib.h"
 #include "builder/page_pictures.h"
 #include "builder/version_resource.h"
 #include "builder/wizard_layout.h"
@@ -29,11 +32,9 @@
 #include "writer/uninstall_data.h"
 
 namespace lading::authoring {
-namespace {
 
 namespace fs = std::filesystem;
 using writer::Bytes;
-
 
 Bytes ReadWholeFile(const std::string& path, int line) {
   // One read of the known size: a stream iterator would take a call per byte.
@@ -46,6 +47,9 @@ Bytes ReadWholeFile(const std::string& path, int line) {
   if (!in.read(reinterpret_cast<char*>(content.data()), size)) throw BuildError("cannot read " + path, line);
   return content;
 }
+
+namespace {
+
 
 // One packed source file, shared by every entry (of any language) that installs it.
 struct PackedFile {
@@ -125,33 +129,25 @@ std::vector<Bytes> LookPictures(const Project& p, LookBitmaps* numbers) {
   const Look& look = p.look;
   std::vector<Bytes> pictures;
   char initial = ProductInitial(p.productName);
-  auto fromFile = [&](const LookPicture& picture, const char* key) {
-    try {
-      return PackedDibOfBmp(ReadWholeFile(picture.path, picture.line));
-    } catch (const std::invalid_argument& e) {
-      throw BuildError(std::string("look.") + key + ": " + picture.path + " " + e.what(), picture.line);
-    }
-  };
-  auto dibSize = [](const Bytes& dib) {
-    return std::make_pair(static_cast<int32_t>(writer::GetU32(dib, 4)),
-                          std::abs(static_cast<int32_t>(writer::GetU32(dib, 8))));
-  };
   int32_t sideHeight = look.frameHeight - look.buttonBarHeight;
   if (look.sidePanelWidth > 0 && look.sidePicture.source != LookPicture::Source::None) {
     pictures.push_back(look.sidePicture.source == LookPicture::Source::File
-                           ? fromFile(look.sidePicture, "side_picture")
-                           : SidePicture(look.sidePanelWidth, sideHeight, look.productColour, initial));
+                           ? LookPictureDib(look.sidePicture, "side_picture", look.exteriorColour, look.pictureBits)
+                           : AtPictureBits(SidePicture(look.sidePanelWidth, sideHeight, look.productColour, initial),
+                                           look.pictureBits));
     numbers->side = static_cast<uint32_t>(pictures.size());
   }
   constexpr int32_t kBannerPictureSize = 55;
   bool generatedBanner = look.bannerPicture.source == LookPicture::Source::Generated &&
                          look.bannerHeight >= kBannerPictureSize;
   if (look.bannerHeight > 0 && (generatedBanner || look.bannerPicture.source == LookPicture::Source::File)) {
-    pictures.push_back(generatedBanner
-                           ? BannerPicture(kBannerPictureSize, look.productColour, look.bannerColour, initial)
-                           : fromFile(look.bannerPicture, "banner_picture"));
+    pictures.push_back(
+        generatedBanner
+            ? AtPictureBits(BannerPicture(kBannerPictureSize, look.productColour, look.bannerColour, initial),
+                            look.pictureBits)
+            : LookPictureDib(look.bannerPicture, "banner_picture", look.bannerColour, look.pictureBits));
     numbers->banner = static_cast<uint32_t>(pictures.size());
-    std::tie(numbers->bannerWidth, numbers->bannerHeight) = dibSize(pictures.back());
+    std::tie(numbers->bannerWidth, numbers->bannerHeight) = DibSize(pictures.back());
     if (numbers->bannerWidth > look.frameWidth / 2)
       throw BuildError("look.banner_picture: " + look.bannerPicture.path + " is wider than half the frame",
                        look.bannerPicture.line);
@@ -163,6 +159,7 @@ writer::SetupSettings SettingsFor(const Project& p, const LookBitmaps& bitmaps) 
   writer::SetupSettings s;
   if (p.removeOtherLanguages) s.flags |= RemoveOtherLanguages;
   ApplyLook(p.look, bitmaps, &s, p.languages.size());
+  s.flags |= BackgroundFlags(p.look);
   if (p.installedKey) {
     s.installedKeyRoot = InstalledKeyRootHandle(p.installedKey->root);
     s.installedKey = p.installedKey->key;
@@ -387,6 +384,8 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   if (!pictures.empty())
     records.push_back(writer::EncodeCompressedChunk(PageBitmapsChunk, writer::EncodePageBitmaps(pictures),
                                                     writer::Method::Zlib));
+  for (Bytes& record : BackgroundRecords(p.look, settingsProject.look.backgroundTitle.text))
+    records.push_back(std::move(record));
   if (p.includeUninstaller)
     records.push_back(writer::EncodeCompressedChunk(UninstallerChunk, inputs.uninstallerImage,
                                                     writer::Method::Zlib));

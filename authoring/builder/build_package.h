@@ -33,6 +33,9 @@ struct BuildError : std::runtime_error {
   int line;
 };
 
+// The whole file at `path`; a BuildError of the project file's `line` when it cannot be read.
+writer::Bytes ReadWholeFile(const std::string& path, int line);
+
 writer::SetupFile BuildSetup(const Project& project, const BuildInputs& inputs,
                              BuildReport* report, const BuildProgress& progress = {});
 

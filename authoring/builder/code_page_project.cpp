@@ -69,6 +69,7 @@ Project InCodePageOf(const Project& original, size_t language) {
     convert(p.installedKey->value, "install.installed_key.value");
   }
   for (auto& [root, key] : p.removeKeysOnUninstall) convert(key, "uninstall key");
+  convert(p.look.backgroundTitle.text, "look.background_title.text");
   ConvertLanguage(p.languages[language], convert);
   for (ProjectFile& f : p.files) {
     // A file of other languages only is not in this language's table.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "builder/packed_dib.h"
 #include "formats/package_format.h"
 
 namespace lading::authoring {
@@ -249,35 +250,12 @@ void FillGradient(Canvas& canvas, int32_t left, int32_t top, int32_t right, int3
 
 uint8_t Channel(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
-using writer::PutU32;
-
-// BITMAPINFOHEADER and bottom-up rows of 3 bytes per pixel (blue, green, red), each row padded
-// to a multiple of 4 bytes.
 Bytes PackedDib(const Canvas& canvas) {
-  uint32_t stride = (static_cast<uint32_t>(canvas.width) * 3 + 3) & ~3u;
-  Bytes out;
-  PutU32(out, 40);
-  PutU32(out, static_cast<uint32_t>(canvas.width));
-  PutU32(out, static_cast<uint32_t>(canvas.height));
-  writer::PutU16(out, 1);   // planes
-  writer::PutU16(out, 24);  // bits per pixel
-  PutU32(out, 0);           // BI_RGB
-  PutU32(out, stride * static_cast<uint32_t>(canvas.height));
-  PutU32(out, 3780);  // 96 dpi in pixels per metre
-  PutU32(out, 3780);
-  PutU32(out, 0);
-  PutU32(out, 0);
-  for (int32_t y = canvas.height - 1; y >= 0; --y) {
-    size_t rowStart = out.size();
-    for (int32_t x = 0; x < canvas.width; ++x) {
-      const Colour& c = canvas.pixels[static_cast<size_t>(y) * canvas.width + x];
-      out.push_back(Channel(c.b));
-      out.push_back(Channel(c.g));
-      out.push_back(Channel(c.r));
-    }
-    out.resize(rowStart + stride, 0);
-  }
-  return out;
+  RgbPicture picture;
+  picture.width = canvas.width;
+  picture.height = canvas.height;
+  for (const Colour& c : canvas.pixels) picture.rgb.insert(picture.rgb.end(), {Channel(c.r), Channel(c.g), Channel(c.b)});
+  return TrueColourDib(picture);
 }
 
 }  // namespace
@@ -311,43 +289,6 @@ char ProductInitial(const std::string& productName) {
     if (FindGlyph(upper)) return upper;
   }
   return 0;
-}
-
-Bytes PackedDibOfBmp(const Bytes& file) {
-  constexpr size_t kFileHeader = 14, kInfoHeader = 40;
-  if (file.size() < kFileHeader + kInfoHeader || file[0] != 'B' || file[1] != 'M')
-    throw std::invalid_argument("is not a .bmp file");
-  auto field = [&](size_t at) { return writer::GetU32(file, kFileHeader + at); };
-  uint64_t headerSize = field(0);
-  int32_t width = static_cast<int32_t>(field(4));
-  int32_t height = static_cast<int32_t>(field(8));
-  uint32_t bits = field(12) >> 16;
-  uint32_t compression = field(16);
-  uint32_t used = field(32);
-  if (headerSize < kInfoHeader || kFileHeader + headerSize > file.size())
-    throw std::invalid_argument("has an unknown bitmap header");
-  if (width <= 0 || height == 0 || width > 4096 || std::abs(height) > 4096)
-    throw std::invalid_argument("has an unusable size");
-  if (compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
-    throw std::invalid_argument("must be uncompressed with 1, 4, 8 or 24 bits per pixel");
-  uint64_t colours = bits <= 8 ? (used ? used : (1u << bits)) : 0;
-  if (bits <= 8 && colours > (1u << bits)) throw std::invalid_argument("has too many colours");
-  uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-  uint64_t pixelBytes = stride * static_cast<uint64_t>(std::abs(height));
-  uint64_t coloursAt = kFileHeader + headerSize, colourBytes = colours * 4;
-  uint64_t pixelsAt = writer::GetU32(file, 10);  // bfOffBits, from the start of the file
-  if (coloursAt + colourBytes > file.size() || pixelsAt < coloursAt + colourBytes ||
-      pixelsAt + pixelBytes > file.size())
-    throw std::invalid_argument("is shorter than its colours and pixels");
-  // The engine reads a BITMAPINFOHEADER, the colours and the pixels back to back: a larger
-  // header (V4, V5) is cut down to that, and a gap before the pixels is left out.
-  Bytes packed(kInfoHeader + colourBytes + pixelBytes);
-  std::memcpy(packed.data(), file.data() + kFileHeader, kInfoHeader);
-  packed[0] = kInfoHeader;
-  packed[1] = packed[2] = packed[3] = 0;
-  std::memcpy(packed.data() + kInfoHeader, file.data() + coloursAt, colourBytes);
-  std::memcpy(packed.data() + kInfoHeader + colourBytes, file.data() + pixelsAt, pixelBytes);
-  return packed;
 }
 
 }  // namespace lading::authoring

@@ -1,6 +1,6 @@
-// The pictures of the wizard's panels as packed DIBs (BITMAPINFOHEADER, colours, bottom-up
-// rows), the form the engine paints: drawn by lading from the product's colour and initial,
-// or taken from a .bmp file of the project.
+// The pictures that lading draws for the wizard's panels when the project gives none, as
+// packed DIBs (BITMAPINFOHEADER and bottom-up rows), the form the engine paints: the
+// product's colour with its initial.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,5 @@ writer::Bytes BannerPicture(int32_t size, uint32_t colour, uint32_t ground, char
 // The first letter or digit of the product name, upper case; 0 when the name has none that
 // the picture can draw.
 char ProductInitial(const std::string& productName);
-
-// The packed DIB of a .bmp file's bytes; std::invalid_argument saying what is wrong.
-writer::Bytes PackedDibOfBmp(const writer::Bytes& file);
 
 }  // namespace lading::authoring

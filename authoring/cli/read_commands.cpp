@@ -10,6 +10,7 @@
 #include "formats/package_format.h"
 #include "platform/code_page.h"
 #include "project/names.h"
+#include "reader/background_reader.h"
 #include "reader/program_signature.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
@@ -140,18 +141,44 @@ void PrintControls(const std::vector<reader::ControlInfo>& controls, const char*
   }
 }
 
+// Where the full-screen background picture lies, in the words of the project file.
+const char* PicturePlaceName(uint32_t flags) {
+  if (flags & StretchPicture) return "stretch";
+  if (flags & TilePicture) return "tile";
+  bool right = flags & AlignPictureRight, centreX = !right && (flags & CentrePictureHorizontally);
+  bool bottom = flags & AlignPictureBottom, centreY = !bottom && (flags & CentrePictureVertically);
+  if (centreY) return right ? "right" : centreX ? "centre" : "left";
+  if (bottom) return right ? "bottom-right" : centreX ? "bottom" : "bottom-left";
+  return right ? "top-right" : centreX ? "top" : "top-left";
+}
+
+void PrintBackground(const SetupImage& setup, uint32_t flags) {
+  reader::BackgroundInfo b = reader::ReadBackground(setup);
+  for (const reader::BackgroundPictureInfo& p : b.pictures)
+    std::printf("  background    for %d x %d: picture %d x %d, %u bits per pixel, %s\n", p.screenWidth,
+                p.screenHeight, p.width, p.height < 0 ? -p.height : p.height, p.bits, PicturePlaceName(flags));
+  if (!b.title.empty()) std::printf("  title         \"%s\"\n", b.title.c_str());
+  if (b.hasTitleStyle)
+    std::printf("  title style   %s %d px%s%s, colour %s, shadow %s, %s\n", b.fontFace.c_str(),
+                b.fontHeight < 0 ? -b.fontHeight : b.fontHeight, b.fontWeight >= 700 ? " bold" : "",
+                b.italic ? " italic" : "", ColourName(b.textColour).c_str(), ColourName(b.shadowColour).c_str(),
+                b.alignment ? "right" : "left");
+}
+
 void PrintWizardLayout(const SetupImage& setup) {
   reader::WizardLayout w = reader::ReadWizardLayout(setup.settings);
   std::printf("\nwizard\n  frame         %d x %d, font %s %d px%s, button bar line %s, control styles %s\n",
               w.frameWidth, w.frameHeight, w.fontFace.c_str(), w.fontHeight < 0 ? -w.fontHeight : w.fontHeight,
               w.fontWeight >= 700 ? " bold" : "", w.frameFlags & ButtonBarSeparator ? "yes" : "no",
               w.frameFlags & KeepControlStyles ? "kept" : "classic");
-  if (w.flags & FullScreenMode)
+  if (w.flags & FullScreenMode) {
     std::printf("  full screen   %s%s, background %s%s\n", w.flags & BackgroundCaption ? "with caption" : "bare",
                 w.flags & BackgroundMaximised ? ", maximised" : "", ColourName(w.backgroundColour).c_str(),
                 w.flags & GradientBackground ? (" to " + ColourName(w.backgroundGradientColour)).c_str() : "");
-  else
+    PrintBackground(setup, w.flags);
+  } else {
     std::printf("  window mode   framed and centred\n");
+  }
   std::printf("  button bar    %d high, colour %s\n", w.buttonBarHeight, ColourName(w.buttonBarColour).c_str());
   PrintControls(w.buttonBar, "    ", -1);
   for (const reader::PageLayoutInfo& p : w.pages) {

@@ -7,18 +7,38 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/package_format.h"
 
 namespace lading::authoring {
 
 // A banner or side picture: drawn by lading from the product's colour and initial, none, or
-// a .bmp file of the project.
+// a .png or .bmp file of the project.
 struct LookPicture {
   enum class Source { Generated, None, File };
   Source source = Source::Generated;
   std::string path;  // absolute, for File
   int line = 0;      // where the project file names it
+};
+
+// A picture of the full-screen background, for screens of `screenWidth` x `screenHeight`
+// (0: the picture's own size).
+struct BackgroundPicture {
+  LookPicture picture;
+  int32_t screenWidth = 0, screenHeight = 0;
+};
+
+// The title painted on the full-screen background, with a shadow four pixels below and right.
+struct BackgroundTitle {
+  std::string text = "{product}";  // empty: no title
+  std::string font = "Times New Roman";
+  int32_t size = 32;  // points
+  bool bold = true;
+  bool italic = true;
+  uint32_t colour = 0x00FFFFFF;
+  uint32_t shadowColour = 0x00000000;
+  bool alignRight = false;
 };
 
 struct Look {
@@ -62,10 +82,18 @@ struct Look {
   bool fullScreenCaption = true;  // the background window has a caption and system menu
   uint32_t backgroundColour = 0x00804000;  // #004080
   uint32_t backgroundGradientColour = 0x00000000;
+  bool fullScreenMaximised = false;  // the background window starts maximised
+  std::vector<BackgroundPicture> backgroundPictures;  // one per screen size; the engine picks
+  // SettingsFlag bits: stretched, tiled, or at its own size centred or at an edge.
+  uint32_t backgroundPicturePlace = CentrePictureHorizontally | CentrePictureVertically;
+  BackgroundTitle backgroundTitle;
 
   uint32_t productColour = 0x0097572B;  // #2B5797: the generated pictures' colour
   LookPicture sidePicture;
   LookPicture bannerPicture;
+  // 24: pictures keep their colours; 8: every picture gets a palette of 256 colours, for
+  // small packages and for 256-colour displays.
+  int32_t pictureBits = 24;
 };
 
 }  // namespace lading::authoring

@@ -256,6 +256,11 @@ uint32_t ReadColour(Table& t, const std::string& key, uint32_t fallback, bool sy
   return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
+fs::path FromProjectFolder(const std::string& text, const std::string& folder) {
+  fs::path given = fs::u8path(text);
+  return given.is_absolute() ? given : fs::u8path(folder) / given;
+}
+
 LookPicture ReadPicture(Table& t, const std::string& key, const std::string& folder) {
   LookPicture picture;
   const toml::node* n = t.Node(key);
@@ -267,11 +272,103 @@ LookPicture ReadPicture(Table& t, const std::string& key, const std::string& fol
     picture.source = LookPicture::Source::None;
     return picture;
   }
-  if (text.empty()) Fail(n, t.KeyPath(key), "must be \"generated\", \"none\" or a .bmp file");
-  fs::path given = fs::u8path(text);
+  if (text.empty()) Fail(n, t.KeyPath(key), "must be \"generated\", \"none\" or a .png or .bmp file");
   picture.source = LookPicture::Source::File;
-  picture.path = (given.is_absolute() ? given : fs::u8path(folder) / given).u8string();
+  picture.path = FromProjectFolder(text, folder).u8string();
   return picture;
+}
+
+// `background_pictures`: a list whose items are a picture file, or a table naming the file
+// and the screen size it is for ("1024x768"; else the picture's own size).
+std::vector<BackgroundPicture> ReadBackgroundPictures(Table& t, const std::string& folder) {
+  std::vector<BackgroundPicture> out;
+  const toml::node* n = t.Node("background_pictures");
+  if (!n) return out;
+  const std::string key = t.KeyPath("background_pictures");
+  const char* expected = "must be a list of picture files or { file = \"...\", screen = \"1024x768\" } tables";
+  if (!n->is_array()) Fail(n, key, expected);
+  for (const toml::node& item : *n->as_array()) {
+    BackgroundPicture picture;
+    picture.picture.source = LookPicture::Source::File;
+    picture.picture.line = LineOf(&item);
+    std::string file;
+    if (item.is_string()) {
+      file = item.as_string()->get();
+    } else if (item.is_table()) {
+      Table entry(*item.as_table(), key);
+      file = entry.String("file");
+      std::string screen = entry.String("screen");
+      if (!screen.empty()) {
+        int width = 0, height = 0;
+        char x = 0, rest = 0;
+        if (sscanf(screen.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || (x != 'x' && x != 'X') ||
+            width < 320 || height < 200 || width > 16384 || height > 16384)
+          Fail(entry.Node("screen"), entry.KeyPath("screen"), "must be a screen size such as \"1024x768\"");
+        picture.screenWidth = width;
+        picture.screenHeight = height;
+      }
+      entry.RejectUnknownKeys();
+    } else {
+      Fail(&item, key, expected);
+    }
+    if (file.empty()) Fail(&item, key, "names a picture file without a name");
+    picture.picture.path = FromProjectFolder(file, folder).u8string();
+    out.push_back(picture);
+  }
+  if (out.size() > 64) Fail(n, key, "at most 64 pictures");
+  return out;
+}
+
+// Where the background picture lies: stretched, tiled, or at its own size in one of nine
+// places, as the SettingsFlag bits that the engine reads.
+uint32_t ReadPicturePlace(Table& t, const std::string& key, uint32_t fallback) {
+  if (!t.Has(key)) return fallback;
+  const std::pair<const char*, uint32_t> places[] = {
+      {"stretch", StretchPicture},
+      {"tile", TilePicture},
+      {"top-left", 0},
+      {"top", CentrePictureHorizontally},
+      {"top-right", AlignPictureRight},
+      {"left", CentrePictureVertically},
+      {"centre", CentrePictureHorizontally | CentrePictureVertically},
+      {"right", AlignPictureRight | CentrePictureVertically},
+      {"bottom-left", AlignPictureBottom},
+      {"bottom", CentrePictureHorizontally | AlignPictureBottom},
+      {"bottom-right", AlignPictureRight | AlignPictureBottom},
+  };
+  std::string name = t.String(key);
+  for (const auto& [word, flags] : places)
+    if (name == word) return flags;
+  Fail(t.Node(key), t.KeyPath(key),
+       "must be stretch, tile, centre, top, bottom, left, right, top-left, top-right, bottom-left or bottom-right");
+}
+
+std::string ReadFontName(Table& t, const std::string& key, const std::string& fallback) {
+  if (!t.Has(key)) return fallback;
+  std::string name = t.String(key);
+  bool printable = std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c < 127; });
+  if (name.empty() || name.size() > 31 || !printable)
+    Fail(t.Node(key), t.KeyPath(key), "must be a font name of 1 to 31 ASCII characters");
+  return name;
+}
+
+// [look.background_title]: the text on the full-screen background and how it is drawn.
+BackgroundTitle ReadBackgroundTitle(Table& look) {
+  BackgroundTitle title;
+  auto t = look.SubTable("background_title");
+  if (!t) return title;
+  title.text = t->String("text", title.text);
+  title.font = ReadFontName(*t, "font", title.font);
+  title.size = static_cast<int32_t>(t->Integer("size", title.size, 6, 200));
+  title.bold = t->Bool("bold", title.bold);
+  title.italic = t->Bool("italic", title.italic);
+  title.colour = ReadColour(*t, "colour", title.colour, false);
+  title.shadowColour = ReadColour(*t, "shadow_colour", title.shadowColour, false);
+  std::string align = t->String("align", "left");
+  if (align != "left" && align != "right") Fail(t->Node("align"), t->KeyPath("align"), "must be left or right");
+  title.alignRight = align == "right";
+  t->RejectUnknownKeys();
+  return title;
 }
 
 // [look]: every number and colour of the wizard's default look.
@@ -328,6 +425,13 @@ void ReadLook(Table& root, Project* p) {
   }
   look.sidePicture = ReadPicture(*t, "side_picture", p->folder);
   look.bannerPicture = ReadPicture(*t, "banner_picture", p->folder);
+  look.pictureBits = static_cast<int32_t>(t->Integer("picture_bits", look.pictureBits, 8, 24));
+  if (look.pictureBits != 8 && look.pictureBits != 24)
+    Fail(t->Node("picture_bits"), t->KeyPath("picture_bits"), "must be 24 (true colour) or 8 (256 colours)");
+  look.fullScreenMaximised = t->Bool("full_screen_maximised", look.fullScreenMaximised);
+  look.backgroundPictures = ReadBackgroundPictures(*t, p->folder);
+  look.backgroundPicturePlace = ReadPicturePlace(*t, "background_picture_place", look.backgroundPicturePlace);
+  look.backgroundTitle = ReadBackgroundTitle(*t);
   t->RejectUnknownKeys();
 
   // What the numbers must leave room for, named at the first of the keys that the file sets.
@@ -622,6 +726,9 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path) 
   } catch (const Failure& f) {
     return ProjectError{path, f.line, f.key, f.message};
   }
+  TextTable title{{{0, 0}, project.look.backgroundTitle.text}};
+  SubstituteProductNames(&title, project.productName, project.productVersion);
+  project.look.backgroundTitle.text = title.begin()->second;
   for (ProjectLanguage& lang : project.languages) {
     const std::string& product = lang.productName.value_or(project.productName);
     SubstituteProductNames(&lang.texts, product, project.productVersion);

@@ -195,6 +195,10 @@ SetupImage ReadSetup(const std::string& path) {
     switch (info.id) {
       case SettingsChunk: setup.settings = plain; break;
       case PageBitmapsChunk: setup.pageBitmaps = plain; break;
+      case ScreenSizesChunk: setup.screenSizes = plain; break;
+      case BackgroundBitmapChunk: setup.backgroundPictures.push_back(plain); break;
+      case BackgroundTitleChunk: setup.backgroundTitle = plain; break;
+      case TitleStyleChunk: setup.titleStyle = plain; break;
       case UninstallerChunk: setup.uninstaller = plain; break;
       case LanguageChunk: setup.languages.back().record = plain; break;
       case FileTableChunk:

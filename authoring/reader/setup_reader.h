@@ -54,6 +54,10 @@ struct SetupImage {
   std::vector<RecordInfo> records;
   Bytes settings;
   Bytes pageBitmaps;
+  Bytes screenSizes;                     // of the background pictures, one per picture
+  std::vector<Bytes> backgroundPictures; // whole .bmp files, in the package's order
+  Bytes backgroundTitle;
+  Bytes titleStyle;
   Bytes uninstaller;
   std::vector<LanguageInfo> languages;
   std::optional<std::pair<uint16_t, uint16_t>> singlePage;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "formats/package_format.h"
+#include "reader/background_reader.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
 
@@ -41,6 +42,7 @@ void ReadEverything(const std::string& path) {
       }
     }
   }
+  ReadBackground(setup);
 }
 
 }  // namespace

@@ -438,6 +438,21 @@ TEST_F(WizardLookTest, BadValuesNameFileLineAndKey) {
       {"banner_height = 250\n", 6, "look.banner_height", "no room"},
       {"frame_width = 320\nside_panel_width = 200\n", 7, "look.side_panel_width", "no room"},
       {"side_picture = \"\"\n", 6, "look.side_picture", "generated"},
+      {"picture_bits = 16\n", 6, "look.picture_bits", "24 (true colour) or 8"},
+      {"background_pictures = \"back.png\"\n", 6, "look.background_pictures", "list of picture files"},
+      {"background_pictures = [3]\n", 6, "look.background_pictures", "list of picture files"},
+      {"background_pictures = [{ file = \"b.png\", screen = \"big\" }]\n", 6, "look.background_pictures.screen",
+       "1024x768"},
+      {"background_pictures = [{ file = \"b.png\", screen = \"1024x768x2\" }]\n", 6,
+       "look.background_pictures.screen", "1024x768"},
+      {"background_pictures = [{ file = \"b.png\", size = \"1024x768\" }]\n", 6, "look.background_pictures.size",
+       "unknown key"},
+      {"background_picture_place = \"middle\"\n", 6, "look.background_picture_place", "stretch, tile, centre"},
+      {"[look.background_title]\nalign = \"centre\"\n", 7, "look.background_title.align", "left or right"},
+      {"[look.background_title]\nsize = 500\n", 7, "look.background_title.size", "between 6 and 200"},
+      {"[look.background_title]\ncolour = \"white\"\n", 7, "look.background_title.colour", "#RRGGBB"},
+      {"[look.background_title]\nfont = \"\"\n", 7, "look.background_title.font", "1 to 31"},
+      {"[look.background_title]\nshadow = \"#000000\"\n", 7, "look.background_title.shadow", "unknown key"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.look);
