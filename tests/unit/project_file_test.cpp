@@ -105,6 +105,8 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
        "ANSI code page"},
       {"[product]\nname = \"X\"\n[[language]]\nuninstaller_texts = { qestion = \"?\" }\n", 4,
        "language[0].uninstaller_texts.qestion", "unknown key"},
+      {"[product]\nname = \"X\"\n[output]\ncompression = \"zlib-9\"\n", 4, "output.compression",
+       "must be zlib, zlib-max, bzip2 or smallest"},
   };
   for (const Case& c : cases) {
     ProjectResult r = Read(c.toml);
@@ -114,6 +116,29 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
     EXPECT_EQ(e.key, c.key) << c.toml;
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.Describe();
     EXPECT_NE(e.Describe().find("lading.toml"), std::string::npos);
+  }
+}
+
+TEST_F(ProjectFileTest, CompressionIsReadForTheProjectAndEachFile) {
+  struct Case { const char* output; const char* file; Compression project; Compression forFile; };
+  const Case cases[] = {
+      {"", "", Compression::Zlib, Compression::Zlib},
+      {"zlib-max", "", Compression::ZlibMax, Compression::ZlibMax},
+      {"zlib", "zlib-max", Compression::Zlib, Compression::ZlibMax},
+      {"zlib-max", "bzip2", Compression::ZlibMax, Compression::Bzip2},
+      {"smallest", "zlib-max", Compression::Smallest, Compression::ZlibMax},
+  };
+  for (const Case& c : cases) {
+    std::string toml = "[product]\nname = \"X\"\n";
+    if (*c.output) toml += "[output]\ncompression = \"" + std::string(c.output) + "\"\n";
+    toml += "[[files]]\nsource = \"files/app.exe\"\n";
+    if (*c.file) toml += "compression = \"" + std::string(c.file) + "\"\n";
+    ProjectResult r = Read(toml);
+    ASSERT_TRUE(std::holds_alternative<Project>(r)) << std::get<ProjectError>(r).Describe();
+    const Project& p = std::get<Project>(r);
+    EXPECT_EQ(p.compression, c.project) << toml;
+    ASSERT_EQ(p.files.size(), 1u);
+    EXPECT_EQ(p.files[0].compression.value_or(p.compression), c.forFile) << toml;
   }
 }
 
