@@ -66,6 +66,8 @@ struct PackedFile {
 
 writer::StoredFile Pack(const Bytes& content, Compression compression) {
   if (compression == Compression::Zlib) return writer::StoreFile(content, writer::Method::Zlib);
+  if (compression == Compression::ZlibMax)
+    return writer::StoreFile(content, writer::Method::Zlib, writer::Effort::Strongest);
   if (compression == Compression::Bzip2) return writer::StoreFile(content, writer::Method::Bzip2);
   writer::StoredFile z = writer::StoreFile(content, writer::Method::Zlib);
   writer::StoredFile b = writer::StoreFile(content, writer::Method::Bzip2);

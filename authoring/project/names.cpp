@@ -72,6 +72,7 @@ std::optional<Compression> CompressionByName(const std::string& name) {
   if (name == "zlib") return Compression::Zlib;
   if (name == "bzip2") return Compression::Bzip2;
   if (name == "smallest") return Compression::Smallest;
+  if (name == "zlib-max") return Compression::ZlibMax;
   return std::nullopt;
 }
 

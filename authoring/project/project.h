@@ -13,7 +13,8 @@
 
 namespace lading::authoring {
 
-enum class Compression { Zlib, Bzip2, Smallest };
+// ZlibMax: the same zlib stream as Zlib, from a slower encoder that finds a smaller one.
+enum class Compression { Zlib, Bzip2, Smallest, ZlibMax };
 
 // One registry location: root index 0 HKCR, 1 HKCU, 2 HKLM, 3 HKU.
 struct RegistryPlace {

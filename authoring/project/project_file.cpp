@@ -144,7 +144,7 @@ Compression ReadCompression(Table& t, const std::string& key, Compression fallba
   if (!t.Has(key)) return fallback;
   std::string name = t.String(key);
   auto c = CompressionByName(name);
-  if (!c) Fail(t.Node(key), t.KeyPath(key), "must be zlib, bzip2 or smallest");
+  if (!c) Fail(t.Node(key), t.KeyPath(key), "must be zlib, zlib-max, bzip2 or smallest");
   return *c;
 }
 

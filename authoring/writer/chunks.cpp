@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "formats/package_format.h"
+#include "writer/strongest_deflate.h"
 
 namespace lading::writer {
 
@@ -39,8 +40,9 @@ Bytes CompressBzip2(const Bytes& plain) {
 
 }  // namespace
 
-Bytes CompressStream(const Bytes& plain, Method method) {
-  return method == Method::Zlib ? CompressZlib(plain) : CompressBzip2(plain);
+Bytes CompressStream(const Bytes& plain, Method method, Effort effort) {
+  if (method == Method::Bzip2) return CompressBzip2(plain);
+  return effort == Effort::Strongest ? CompressZlibStrongest(plain) : CompressZlib(plain);
 }
 
 Bytes EncodeChunk(uint16_t id, const Bytes& data, uint16_t flags) {

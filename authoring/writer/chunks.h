@@ -11,9 +11,14 @@ namespace lading::writer {
 
 enum class Method : uint8_t { Zlib = 1, Bzip2 = 2 };
 
-// The compressed stream alone: zlib level 9 with its header and Adler-32 trailer, or bzip2
-// with 900k blocks. Deterministic for equal input.
-Bytes CompressStream(const Bytes& plain, Method method);
+// How hard the zlib encoder works. Either way the stream is one the same inflate reads: the
+// choice is between zlib's level 9 and the slower, smaller search of strongest_deflate.h.
+// bzip2 has one strength (900k blocks) and ignores it.
+enum class Effort : uint8_t { Standard, Strongest };
+
+// The compressed stream alone: zlib with its header and Adler-32 trailer, or bzip2 with 900k
+// blocks. Deterministic for equal input.
+Bytes CompressStream(const Bytes& plain, Method method, Effort effort = Effort::Standard);
 
 // One record: 8-byte header (id, flags, length) and the data as given.
 Bytes EncodeChunk(uint16_t id, const Bytes& data, uint16_t flags = 0);

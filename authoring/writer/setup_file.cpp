@@ -8,12 +8,12 @@
 
 namespace lading::writer {
 
-StoredFile StoreFile(const Bytes& content, Method method) {
+StoredFile StoreFile(const Bytes& content, Method method, Effort effort) {
   StoredFile stored;
   stored.data.push_back(static_cast<uint8_t>(method));
   // An empty file is stored as its method byte alone: the engine writes an empty file for a
   // stored size of 1 without starting a decoder (and bzip2 refuses an empty input anyway).
-  if (!content.empty()) PutBytes(stored.data, CompressStream(content, method));
+  if (!content.empty()) PutBytes(stored.data, CompressStream(content, method, effort));
   stored.size = SizeField(content.size());
   stored.checksum = Checksum(content);
   return stored;

@@ -19,7 +19,7 @@ struct StoredFile {
   uint32_t checksum = 0;
 };
 
-StoredFile StoreFile(const Bytes& content, Method method);
+StoredFile StoreFile(const Bytes& content, Method method, Effort effort = Effort::Standard);
 
 // Appends stored data to the logical payload; returns its dataOffset.
 uint32_t AppendToPayload(Bytes& payload, const Bytes& stored);

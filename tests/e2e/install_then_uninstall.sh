@@ -17,6 +17,7 @@ mkdir -p "$work/src/docs/deep"
 echo "the program" > "$work/src/app.txt"
 seeded_bytes 50000 2 > "$work/src/docs/deep/data.bin"
 : > "$work/src/docs/empty.txt"
+seq 1 30000 > "$work/src/docs/numbers.txt"
 cat > "$work/life.toml" <<'TOML'
 [product]
 name = "Lading Life"
@@ -38,6 +39,7 @@ source = "src/app.txt"
 [[files]]
 source = "src/docs"
 folder = "docs"
+compression = "zlib-max"  # the stronger encoder's streams, read by the engine's own inflate
 TOML
 if ! out=$("$LADING_TOOL" build "$work/life.toml" -o "$work/setup.exe" --engine "$LADING_BIN" 2>&1); then
   echo "FAIL: lading build"; echo "$out"; exit 1
@@ -51,6 +53,7 @@ rc=$?
 check "installation ends with 0 (got $rc)" test "$rc" -eq 0
 check "app.txt installed" cmp -s "$work/src/app.txt" "$folder/app.txt"
 check "docs\\deep\\data.bin installed" cmp -s "$work/src/docs/deep/data.bin" "$folder/docs/deep/data.bin"
+check "docs\\numbers.txt installed" cmp -s "$work/src/docs/numbers.txt" "$folder/docs/numbers.txt"
 check "empty file installed" test -f "$folder/docs/empty.txt" -a ! -s "$folder/docs/empty.txt"
 check "uninstaller installed" test -f "$folder/uninstall.exe"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lading Life'

@@ -45,13 +45,17 @@ class StoredDataTest : public ::testing::Test {
 TEST_F(StoredDataTest, UnpacksWholeStreamsAcrossBlocks) {
   // Sizes at and around the reader's 1 MB blocks, where a decoder may finish its input before
   // its output.
-  struct Case { Bytes content; Method method; };
+  struct Case { Bytes content; Method method; writer::Effort effort = writer::Effort::Standard; };
+  Bytes text((1u << 20) + 70000);
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>("lading "[i % 7] + i / 5000 % 3);
   const Case cases[] = {
       {Bytes(2u << 20, 'a'), Method::Zlib},       {Bytes((1u << 20) + 1, 0), Method::Bzip2},
       {Bytes(3u << 20, 0), Method::Zlib},         {Bytes{'x'}, Method::Zlib},
+      {text, Method::Zlib, writer::Effort::Strongest},
+      {Bytes{'x'}, Method::Zlib, writer::Effort::Strongest},
   };
   for (const Case& c : cases) {
-    writer::StoredFile stored = writer::StoreFile(c.content, c.method);
+    writer::StoredFile stored = writer::StoreFile(c.content, c.method, c.effort);
     Bytes out;
     uint32_t checksum = 0;
     ASSERT_EQ(Unpack(stored.data, stored.size, &out, &checksum), "") << c.content.size();

@@ -100,6 +100,36 @@ TEST_F(LadingCli, BuildVerifyExtractGivesBackEveryFile) {
   EXPECT_EQ(uninstaller.size(), 3000u + 8u);  // the program and an empty uninstall log's end
 }
 
+// zlib-max, for the whole project or for one file, gives a smaller setup program whose files
+// lading's own zlib reader verifies and extracts as written.
+TEST_F(LadingCli, ZlibMaxGivesASmallerSetupThatVerifiesAndExtracts) {
+  static const char* const kWords[] = {"install ", "folder ", "setup ", "window ", "file ", "the "};
+  std::string words;
+  for (uint32_t x = 5; words.size() < 150000;) words += kWords[((x = x * 1103515245u + 12345u) >> 16) % 6];
+  WriteAll(dir_ / "project" / "files" / "words.txt", Bytes(words.begin(), words.end()));
+  const std::string head = "[product]\nname = \"Max\"\n[output]\ncompression = ";
+  const std::string files = "[[files]]\nsource = \"files/app.exe\"\n[[files]]\nsource = \"files/words.txt\"\n";
+  struct Case { const char* what; std::string toml; };
+  const Case cases[] = {
+      {"zlib-max for the project", head + "\"zlib-max\"\n" + files},
+      {"zlib-max for one file", head + "\"zlib\"\n" + files + "compression = \"zlib-max\"\n"},
+  };
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(Build(head + "\"zlib\"\n" + files, "out/zlib.exe"), 0);
+  uintmax_t zlibSize = fs::file_size(dir_ / "out/zlib.exe");
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "extracted");
+    ASSERT_EQ(Build(c.toml), 0) << c.what;
+    EXPECT_LT(fs::file_size(dir_ / "out/setup.exe"), zlibSize) << c.what;
+    EXPECT_EQ(RunVerify(Read()), 0) << c.what;
+    ASSERT_EQ(RunExtract(Read()), 0) << c.what;
+    for (const char* name : {"words.txt", "app.exe"})
+      EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / name),
+                lading_test::ReadWholeFile(dir_ / "project" / "files" / name))
+          << c.what << ": " << name;
+  }
+}
+
 TEST_F(LadingCli, TheSameProjectGivesTheSameBytes) {
   fs::create_directories(dir_ / "out");
   ASSERT_EQ(Build(kProject, "out/first.exe"), 0);

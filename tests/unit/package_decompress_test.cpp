@@ -72,6 +72,40 @@ TEST_F(DecompressTest, ExtractsBothMethodsWithCountAndChecksum) {
   }
 }
 
+// Streams of the strongest zlib encoder, read by the engine's unchanged inflate into a file
+// and into memory: sizes around the engine's 8 KB input and 32 KB output blocks, content that
+// defeats the encoder (it falls back to stored blocks) and content that is all long matches.
+TEST_F(DecompressTest, ExtractsStrongestZlibStreams) {
+  Bytes noise(70000);
+  uint32_t x = 99;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  struct Case {
+    const char* what;
+    Bytes content;
+  };
+  const Case cases[] = {
+      {"one byte", Bytes{'x'}},
+      {"mixed, one output block", Content(lading::kStreamOutputBlock)},
+      {"mixed, past one output block", Content(lading::kStreamOutputBlock + 1)},
+      {"mixed, many blocks", Content(300000)},
+      {"incompressible", noise},
+      {"one repeated byte", Bytes(200000, 'z')},
+  };
+  for (const Case& c : cases) {
+    StoredFile stored = StoreFile(c.content, Method::Zlib, Effort::Strongest);
+    ASSERT_EQ(stored.data[0], static_cast<uint8_t>(Method::Zlib)) << c.what;
+    EXPECT_EQ(Extract(stored.data, static_cast<uint32_t>(stored.data.size())), lading::StreamOk)
+        << c.what;
+    EXPECT_EQ(output_, c.content) << c.what;
+    EXPECT_EQ(written_, c.content.size()) << c.what;
+    EXPECT_EQ(checksum_, stored.checksum) << c.what;
+    Bytes memory;
+    uint32_t produced = 0;
+    EXPECT_EQ(Inflate(stored.data, stored.size, &memory, &produced), lading::StreamOk) << c.what;
+    EXPECT_EQ(memory, c.content) << c.what;
+  }
+}
+
 TEST_F(DecompressTest, StoredSizeZeroReadsToTheEndOfTheInput) {
   Bytes content = Content(20000);
   StoredFile stored = StoreFile(content, Method::Zlib);

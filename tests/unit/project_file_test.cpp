@@ -112,6 +112,8 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
       {"[product]\nname = \"X\"\n[[language]]\ninformation_file = \"files\"\n", 4,
        "language[0].information_file", "cannot read"},
       {"[product]\nname = \"X\"\n[wizard]\npages = []\n", 4, "wizard.pages", "at least one page"},
+      {"[product]\nname = \"X\"\n[output]\ncompression = \"zlib-9\"\n", 4, "output.compression",
+       "must be zlib, zlib-max, bzip2 or smallest"},
   };
   for (const Case& c : cases) {
     ProjectResult r = Read(c.toml);
@@ -208,6 +210,29 @@ TEST(DefaultTexts, EveryTableHasEveryTextWithItsPlaceholders) {
     }
   }
   EXPECT_TRUE(DefaultTexts("klingon").empty());
+}
+
+TEST_F(ProjectFileTest, CompressionIsReadForTheProjectAndEachFile) {
+  struct Case { const char* output; const char* file; Compression project; Compression forFile; };
+  const Case cases[] = {
+      {"", "", Compression::Zlib, Compression::Zlib},
+      {"zlib-max", "", Compression::ZlibMax, Compression::ZlibMax},
+      {"zlib", "zlib-max", Compression::Zlib, Compression::ZlibMax},
+      {"zlib-max", "bzip2", Compression::ZlibMax, Compression::Bzip2},
+      {"smallest", "zlib-max", Compression::Smallest, Compression::ZlibMax},
+  };
+  for (const Case& c : cases) {
+    std::string toml = "[product]\nname = \"X\"\n";
+    if (*c.output) toml += "[output]\ncompression = \"" + std::string(c.output) + "\"\n";
+    toml += "[[files]]\nsource = \"files/app.exe\"\n";
+    if (*c.file) toml += "compression = \"" + std::string(c.file) + "\"\n";
+    ProjectResult r = Read(toml);
+    ASSERT_TRUE(std::holds_alternative<Project>(r)) << std::get<ProjectError>(r).Describe();
+    const Project& p = std::get<Project>(r);
+    EXPECT_EQ(p.compression, c.project) << toml;
+    ASSERT_EQ(p.files.size(), 1u);
+    EXPECT_EQ(p.files[0].compression.value_or(p.compression), c.forFile) << toml;
+  }
 }
 
 TEST_F(ProjectFileTest, SeventeenLanguagesAreTooMany) {

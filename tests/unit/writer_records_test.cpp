@@ -59,6 +59,55 @@ TEST(WriterChunks, CompressedRecordCarriesSizeMethodAndStream) {
   EXPECT_EQ(TextAt(EncodeCompressedChunk(1, plain, Method::Bzip2), 13).substr(0, 4), "BZh9");
 }
 
+// The strongest encoder must write what any zlib inflate reads: the 2-byte header (deflate,
+// at most a 32 KB window, no preset dictionary, check bits), the Adler-32 of the content
+// big-endian at the end; and it must pay for its time with a smaller stream where there is
+// something to find.
+TEST(WriterChunks, StrongestZlibIsAPlainZlibStream) {
+  Bytes noise(70000);
+  uint32_t x = 7;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  // Words of a small vocabulary in a seeded order: matches of many lengths and distances.
+  static const char* const kWords[] = {"install", "folder ", "setup", "window", "file ", "the "};
+  std::string text;
+  for (x = 3; text.size() < 100000;) text += kWords[((x = x * 1103515245u + 12345u) >> 16) % 6];
+  struct Case {
+    const char* what;
+    Bytes plain;
+    bool smaller;  // than zlib's level 9
+  };
+  const Case cases[] = {
+      {"empty", {}, false},
+      {"one byte", {'x'}, false},
+      {"incompressible", noise, false},
+      {"one repeated byte past the window", Bytes(200000, 'z'), false},
+      {"text", Bytes(text.begin(), text.end()), true},
+  };
+  for (const Case& c : cases) {
+    Bytes stream = CompressStream(c.plain, Method::Zlib, Effort::Strongest);
+    ASSERT_GE(stream.size(), 6u) << c.what;
+    EXPECT_EQ(stream[0] & 0x0F, 8) << c.what << ": deflate";
+    EXPECT_LE(stream[0] >> 4, 7) << c.what << ": window of at most 32 KB";
+    EXPECT_EQ((stream[0] * 256 + stream[1]) % 31, 0) << c.what << ": header check bits";
+    EXPECT_EQ(stream[1] & 0x20, 0) << c.what << ": no preset dictionary";
+    uint32_t adler = static_cast<uint32_t>(adler32(adler32(0, nullptr, 0), c.plain.data(),
+                                                   static_cast<uInt>(c.plain.size())));
+    size_t n = stream.size();
+    EXPECT_EQ(static_cast<uint32_t>(stream[n - 4]) << 24 | stream[n - 3] << 16 | stream[n - 2] << 8 |
+                  stream[n - 1],
+              adler)
+        << c.what << ": Adler-32 trailer";
+    EXPECT_EQ(Decompress(stream, Method::Zlib, c.plain.size()), c.plain) << c.what;
+    EXPECT_EQ(stream, CompressStream(c.plain, Method::Zlib, Effort::Strongest))
+        << c.what << ": deterministic";
+    if (c.smaller) {
+      EXPECT_LT(stream.size(), CompressStream(c.plain, Method::Zlib).size()) << c.what;
+    }
+  }
+  // bzip2 has one strength: the effort changes nothing.
+  EXPECT_EQ(CompressStream(noise, Method::Bzip2, Effort::Strongest), CompressStream(noise, Method::Bzip2));
+}
+
 TEST(WriterChunks, PayloadRecordStatesNTwice) {
   Bytes record = EncodePayloadChunk({7, 8, 9});
   EXPECT_EQ(record, (Bytes{0x7F, 0x7F, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 7, 8, 9}));
