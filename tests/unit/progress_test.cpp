@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "install/extraction/progress.h"
+#include "messages/progress_display.h"
 
 namespace lading {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/page_sequence.h"
 
 namespace lading {
 namespace {
@@ -38,6 +39,9 @@ bool OpenPackageSource() {
 // passed, sourceFile is open at payload offset 0 and copyStarted is set; when false,
 // outcomeCode says why and nothing is open.
 bool StartInstallation() {
+  // The extraction stops on PageResult 2 after each decompression: a value left from an
+  // earlier page or run must not end this installation at its first file.
+  gState.pageResult = kPageUndecided;
   gState.copyStarted = false;
   if (!RunPreInstallationChecks()) return false;
   if (!gState.sourcePath || !gState.packagePath || !OpenPackageSource()) {
