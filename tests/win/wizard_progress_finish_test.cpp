@@ -2,6 +2,8 @@
 // would: an installation through the progress page, Cancel during it, the offers of the finish
 // page, its failure report and the exit codes that follow.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -227,7 +229,9 @@ TEST_F(WizardProgressFinishTest, CancelAsksAndYesAbandonsTheInstallation) {
     EXPECT_EQ(d.WaitForMessageBox(), "The installation is in progress. Do you want to stop it?");
     // While the question waits, the page shows how far the installation got.
     std::string percent = d.Read(progress, kPercentLabel).text;
-    EXPECT_TRUE(percent.size() >= 2 && percent.back() == '%') << percent;
+    LRESULT position = SendMessageA(GetDlgItem(progress, kProgressBar), PBM_GETPOS, 0, 0);
+    EXPECT_EQ(percent, std::to_string(position) + "%");
+    EXPECT_GT(position, 0);
     std::string file = d.Read(progress, kFileLabel).text;
     EXPECT_NE(file.find("\\...\\"), std::string::npos) << file;
     EXPECT_EQ(file.substr(file.size() - 4), ".bin") << file;
