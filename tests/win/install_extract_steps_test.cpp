@@ -146,6 +146,75 @@ TEST_F(ExtractionSteps, AnInstallationAbandonedDuringADecompressionStopsThere) {
   DestroyWindow(window);
 }
 
+// What a person does during a large file: a click (a posted command) and a window that needs
+// painting, both from another thread at a known time, while this thread decompresses.
+struct Interruption {
+  HWND window;
+  DWORD postedAt = 0, handledAt = 0, paintedAt = 0;
+};
+Interruption* gInterruption = nullptr;
+
+LRESULT CALLBACK RecordHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP && !gInterruption->handledAt) gInterruption->handledAt = GetTickCount();
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    if (gInterruption->postedAt && !gInterruption->paintedAt)
+      gInterruption->paintedAt = GetTickCount();
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+DWORD WINAPI InterruptAfterAWhile(void* context) {
+  auto* interruption = static_cast<Interruption*>(context);
+  Sleep(150);
+  interruption->postedAt = GetTickCount();
+  PostMessageA(interruption->window, WM_APP, 0, 0);
+  InvalidateRect(interruption->window, nullptr, TRUE);
+  return 0;
+}
+
+TEST_F(ExtractionSteps, AClickAndARepaintAreHandledWithin50MsDuringALargeFile) {
+  package_.uninstaller = false;
+  std::string big(40 << 20, '\0');
+  unsigned x = 9;
+  for (char& c : big) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+  package_.files = {{"big.bin", big}};
+  ASSERT_TRUE(Load(lading_test::WriteSetupProgram(package_, work_)));
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = RecordHandling;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "LadingInterruptionTest";
+  RegisterClassA(&windowClass);
+  Interruption interruption;
+  gInterruption = &interruption;
+  interruption.window = CreateWindowA("LadingInterruptionTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                      0, 0, 200, 100, nullptr, nullptr, windowClass.hInstance,
+                                      nullptr);
+  ASSERT_NE(interruption.window, nullptr);
+  UpdateWindow(interruption.window);
+  ASSERT_TRUE(lading::StartInstallation());
+  HANDLE thread = CreateThread(nullptr, 0, InterruptAfterAWhile, &interruption, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(lading::ExtractNextStep(), 1);  // the one large file
+  DWORD copied = GetTickCount();
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  lading::FinishInstallation();
+  EXPECT_EQ(gState.outcomeCode, 0);
+  ASSERT_NE(interruption.postedAt, 0u);
+  ASSERT_GT(copied, interruption.postedAt + 50) << "the file was written before the click came";
+  ASSERT_NE(interruption.handledAt, 0u) << "the click waited for the end of the file";
+  ASSERT_NE(interruption.paintedAt, 0u) << "the repaint waited for the end of the file";
+  EXPECT_LE(interruption.handledAt - interruption.postedAt, 50u);
+  EXPECT_LE(interruption.paintedAt - interruption.postedAt, 50u);
+  DestroyWindow(interruption.window);
+  gInterruption = nullptr;
+  DeleteFileA((target_ + "big.bin").c_str());
+}
+
 // A PageResult of 2 left from before (a page that ended the wizard, an earlier run in this
 // process) would read as a cancellation at the first decompression.
 TEST_F(ExtractionSteps, AnEarlierPageResultDoesNotStopTheInstallation) {

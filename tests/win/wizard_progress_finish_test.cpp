@@ -30,16 +30,6 @@ const char kFinished[] = "Setup has finished";
 const char kInstalling[] = "Installing the product";
 const char kCancelled[] = "Setup did not complete.";
 
-lading::writer::ControlLayout Control(uint16_t kind, uint16_t id, uint32_t style, int left,
-                                      int top, int right, int bottom) {
-  lading::writer::ControlLayout c;
-  c.kind = kind;
-  c.id = id;
-  c.style = style | WS_CHILD | WS_VISIBLE;
-  c.left = left, c.top = top, c.right = right, c.bottom = bottom;
-  return c;
-}
-
 // The progress page: two paragraphs, the current file, the bar and the percentage. The finish
 // page: four paragraphs, the run-now button and below it the run-after-setup check box.
 lading::writer::SetupSettings ProgressFinishLook() {
@@ -92,25 +82,6 @@ std::string Bytes(size_t n, unsigned seed) {
     s[i] = static_cast<char>((x >> 16) % 61);
   }
   return s;
-}
-
-// Paths below `folder` (recursively) whose names contain ".$$": work files.
-std::vector<std::string> WorkFilesIn(const std::string& folder) {
-  std::vector<std::string> found;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return found;
-  do {
-    std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      for (const std::string& f : WorkFilesIn(folder + name + "\\")) found.push_back(f);
-    } else if (name.find(".$$") != std::string::npos) {
-      found.push_back(folder + name);
-    }
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
-  return found;
 }
 
 RECT RectIn(HWND page, int id) {

@@ -20,6 +20,7 @@ bool OpenPackageSource() {
   gState.volumeIndex = 0;
   gState.volumeBase = 0;
   gState.pumpBudget = 0;
+  gState.lastPumpTick = 0;
   FileHandle file = OpenExistingFile(gState.packagePath, OpenMode::ReadShared);
   u8 field[kPayloadCountSize];
   if (!IsValidFile(file) || !SeekFile(file, gState.payloadStart) ||
