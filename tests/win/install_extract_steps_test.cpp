@@ -150,6 +150,7 @@ TEST_F(ExtractionSteps, AnInstallationAbandonedDuringADecompressionStopsThere) {
 // painting, both from another thread at a known time, while this thread decompresses.
 struct Interruption {
   HWND window;
+  std::string workFile;  // interrupted once this holds its first megabyte
   DWORD postedAt = 0, handledAt = 0, paintedAt = 0;
 };
 Interruption* gInterruption = nullptr;
@@ -167,9 +168,15 @@ LRESULT CALLBACK RecordHandling(HWND window, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-DWORD WINAPI InterruptAfterAWhile(void* context) {
+DWORD WINAPI InterruptDuringTheFile(void* context) {
   auto* interruption = static_cast<Interruption*>(context);
-  Sleep(150);
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  for (int waited = 0; waited < 20000; waited += 2) {
+    if (GetFileAttributesExA(interruption->workFile.c_str(), GetFileExInfoStandard, &data) &&
+        data.nFileSizeLow >= (1u << 20))
+      break;
+    Sleep(2);
+  }
   interruption->postedAt = GetTickCount();
   PostMessageA(interruption->window, WM_APP, 0, 0);
   InvalidateRect(interruption->window, nullptr, TRUE);
@@ -189,6 +196,7 @@ TEST_F(ExtractionSteps, AClickAndARepaintAreHandledWithin50MsDuringALargeFile) {
   windowClass.lpszClassName = "LadingInterruptionTest";
   RegisterClassA(&windowClass);
   Interruption interruption;
+  interruption.workFile = target_ + "big.$$A";
   gInterruption = &interruption;
   interruption.window = CreateWindowA("LadingInterruptionTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                       0, 0, 200, 100, nullptr, nullptr, windowClass.hInstance,
@@ -196,7 +204,7 @@ TEST_F(ExtractionSteps, AClickAndARepaintAreHandledWithin50MsDuringALargeFile) {
   ASSERT_NE(interruption.window, nullptr);
   UpdateWindow(interruption.window);
   ASSERT_TRUE(lading::StartInstallation());
-  HANDLE thread = CreateThread(nullptr, 0, InterruptAfterAWhile, &interruption, 0, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, InterruptDuringTheFile, &interruption, 0, nullptr);
   ASSERT_NE(thread, nullptr);
   EXPECT_EQ(lading::ExtractNextStep(), 1);  // the one large file
   DWORD copied = GetTickCount();
