@@ -207,7 +207,12 @@ TEST_F(WizardProgressFinishTest, CancelAsksAndYesAbandonsTheInstallation) {
     EXPECT_NE(file.find("\\...\\"), std::string::npos) << file;
     EXPECT_EQ(file.substr(file.size() - 4), ".bin") << file;
     EXPECT_LE(file.size(), 40u) << file;
-    if (c.answer == kYes) WizardDriver::Screenshot("wizard_progress_page");
+    if (c.answer == kYes) {
+      // The question moved aside, so that the picture shows the page under it.
+      HWND box = FindWindowA("#32770", "Wizard Test Setup");
+      if (box) SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      WizardDriver::Screenshot("wizard_progress_page");
+    }
     ASSERT_TRUE(d.Answer(c.answer));
     if (c.answer == kYes) {
       EXPECT_EQ(d.WaitForMessageBox(), kCancelled);
