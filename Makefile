@@ -51,6 +51,7 @@ bench: bootstrap win32 release
 	@cmake --build build/release -j $(JOBS) --target stream_bench -- --no-print-directory -s
 	@scripts/bench
 	@scripts/bench-lading
+	@scripts/bench-install
 
 clean:
 	rm -rf build/native build/win32 build/fuzz build/release build/wine

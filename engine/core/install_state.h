@@ -98,6 +98,7 @@ struct InstallState {
   u32 volumeBase;
   u32 volumeRemaining;
   i32 pumpBudget;
+  u32 lastPumpTick;           // when waiting messages were last handled; 0: not yet
   u32 dataErrorCode;
 
   // --- installation: extraction position and checks ---

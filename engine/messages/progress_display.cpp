@@ -1,12 +1,68 @@
 #include "messages/progress_display.h"
 
+#include <string.h>
+
 #include "core/install_state.h"
+#include "core/page_sequence.h"
+#include "core/paths.h"
+#include "platform/text.h"
 
 namespace lading {
+namespace {
 
-void SetProgress(u32 percent) { gState.progressPercent = percent > 100 ? 100 : percent; }
+constexpr u32 kShownPathLimit = 30;
 
-// Without a progress page there is nowhere to show the name.
-void ShowCurrentFile(const char*) {}
+// The page's controls exist only while the progress page is the page shown; during an
+// installation without pages (InstallSilently) another page, or none, is current.
+void* OpenProgressPage() {
+  return gState.pageId == static_cast<i32>(kProgressPage) ? gState.pageDialog : nullptr;
+}
+
+}  // namespace
+
+void SetProgress(u32 percent) {
+  gState.progressPercent = percent > 100 ? 100 : percent;
+  if (void* page = OpenProgressPage()) ShowPercentOnPage(page, gState.progressPercent);
+}
+
+void ShowCurrentFile(const char* path) {
+  void* page = OpenProgressPage();
+  if (!page || !path) return;
+  char shown[kPathCapacity];
+  CopyText(shown, path, sizeof shown);
+  ShortenPath(shown, kShownPathLimit, sizeof shown);
+  ShowFileOnPage(page, shown);
+}
+
+// The download phase gives way to the file phase in its first step (no entry is ever queued),
+// so the page keeps the file phase's texts throughout.
+void ShowDownloadTexts() {}
+void ShowFileTexts() {}
+
+void ShortenPath(char* path, u32 limit, u32 capacity) {
+  u32 n = TextLength(path);
+  const char* firstSlash = FindFirst(path, '\\');
+  const char* lastSlash = LastBackslash(path);
+  if (n <= limit || !firstSlash) return;
+  u32 f = static_cast<u32>(firstSlash - path);
+  u32 l = static_cast<u32>(lastSlash - path);
+  if (l < f + 4) return;
+  u32 cut = f + 1;
+  u32 p = f;
+  for (;;) {
+    if (l - p < 4 || (n - l) + p >= limit) break;
+    cut = p + 1;
+    const char* next = FindFirst(path + cut, '\\');
+    if (!next) break;
+    p = static_cast<u32>(next - path);
+  }
+  // The result is never longer than the path itself plus "...", and the tail moves right by
+  // at most three characters; cut the tail when the buffer is full.
+  u32 tail = n - l;
+  if (cut + 3 + tail + 1 > capacity) tail = capacity - 1 - cut - 3;
+  memmove(path + cut + 3, path + l, tail);
+  memcpy(path + cut, "...", 3);
+  path[cut + 3 + tail] = 0;
+}
 
 }  // namespace lading

@@ -17,11 +17,25 @@ bool OfferToDialogs(MSG* message) {
   return false;
 }
 
+// Long work asks for messages every 4096 bytes it reads. Under Wine each look at the queue of a
+// thread with windows is a call into wineserver and a poll of the X connection, which costs
+// more than the bytes it interrupts; the queue is looked at once per interval instead, which
+// still answers a click or a repaint well within what a person notices.
+constexpr DWORD kPumpIntervalMs = 15;
+
+bool PumpIntervalPassed() {
+  DWORD now = GetTickCount();
+  if (gState.lastPumpTick != 0 && now - gState.lastPumpTick < kPumpIntervalMs) return false;
+  gState.lastPumpTick = now ? now : 1;
+  return true;
+}
+
 }  // namespace
 
 void PumpMessages(bool block) {
   MSG message;
-  if (!block && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) return;
+  if (!block && (!PumpIntervalPassed() || !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)))
+    return;
   for (;;) {
     BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got == -1) return;

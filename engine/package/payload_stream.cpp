@@ -150,6 +150,10 @@ i32 ReadPayload(FileHandle* handle, void* destination, u32 count) {
       delivered = count;
     else
       result = 1;
+  } else if (!IsValidFile(*handle)) {
+    // The installation was abandoned while this read waited for a pumped message, and the
+    // source is closed: the next data file must not be opened (or asked for) in its place.
+    result = 1;
   } else {
     while (count) {
       if (gState.volumeRemaining >= count) {

@@ -9,13 +9,13 @@
 #include "messages/pump.h"
 #include "messages/text_table.h"
 #include "platform/text.h"
+#include "wizard/common_page.h"
 #include "wizard/controls.h"
 #include "wizard/formatted_text/links.h"
 #include "wizard/frame.h"
 #include "wizard/page_loop.h"
 #include "wizard/pages/page_procedures.h"
 #include "wizard/run_wizard.h"
-#include "wizard/window_geometry.h"
 #include "wizard/wizard_settings.h"
 
 namespace lading {

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "install/extraction/progress.h"
+#include "messages/progress_display.h"
 
 namespace lading {
 namespace {
@@ -21,6 +22,7 @@ TEST(ShortenPath, KeepsTheHeadAndTheFileName) {
   const Case cases[] = {
       {"C:\\Program Files\\Vendor\\App\\Sub\\file.dll", "C:\\Program Files\\...\\file.dll"},
       {"C:\\short\\file.dll", "C:\\short\\file.dll"},                 // within the limit
+      {"C:\\abcdefg\\hijklmn\\opqrstu.txt", "C:\\abcdefg\\hijklmn\\opqrstu.txt"},  // exactly 30
       {"C:\\abcdefghijklmnopqrstuvwxyz0123456789.dll", "C:\\abcdefghijklmnopqrstuvwxyz0123456789.dll"},
       {"averyveryveryveryverylongnamewithoutanyslash.txt", "averyveryveryveryverylongnamewithoutanyslash.txt"},
       {"C:\\a\\averyveryveryveryverylongfilename.txt", "C:\\a\\averyveryveryveryverylongfilename.txt"},

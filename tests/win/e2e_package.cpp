@@ -227,4 +227,22 @@ bool ReadUninstallLog(const std::string& b, size_t imageSize, std::vector<LogGro
   return false;
 }
 
+std::vector<std::string> WorkFilesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  do {
+    std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      for (const std::string& f : WorkFilesIn(folder + name + "\\")) found.push_back(f);
+    } else if (name.find(".$$") != std::string::npos) {
+      found.push_back(folder + name);
+    }
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+  return found;
+}
+
 }  // namespace lading_test

@@ -78,6 +78,9 @@ InstallRun RunSilentInstallFrom(const std::string& program, const std::string& s
 
 std::string SystemFolder();
 
+// Paths below `folder` (recursively) whose names contain ".$$": work files.
+std::vector<std::string> WorkFilesIn(const std::string& folder);
+
 // The uninstall log sections at the end of an uninstaller file, after its program image.
 struct LogRecord {
   std::string folder, name;

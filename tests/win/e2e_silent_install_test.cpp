@@ -17,6 +17,7 @@ namespace {
 using lading_test::PackageFile;
 using lading_test::TestPackage;
 using lading_test::ReadWholeText;
+using lading_test::WorkFilesIn;
 
 constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -39,25 +40,6 @@ std::string Status(unsigned status, const std::string& name) {
 bool IsReadOnly(const std::string& path) {
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
-}
-
-// Paths below `folder` (recursively) whose names contain ".$$": work files.
-std::vector<std::string> WorkFilesIn(const std::string& folder) {
-  std::vector<std::string> found;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return found;
-  do {
-    std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      for (const std::string& f : WorkFilesIn(folder + name + "\\")) found.push_back(f);
-    } else if (name.find(".$$") != std::string::npos) {
-      found.push_back(folder + name);
-    }
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
-  return found;
 }
 
 class SilentInstall : public ::testing::Test {

@@ -242,6 +242,10 @@ TEST(PumpMessages, QuitMessageEndsThePageAndAnEmptyQueueReturnsAtOnce) {
   EXPECT_LT(GetTickCount() - start, 1000u);
   EXPECT_EQ(gState.pageResult, 0);
   PostQuitMessage(0);
+  // Within the interval after the last look the queue is left alone; after it, it is handled.
+  lading::PumpMessages(false);
+  EXPECT_EQ(gState.pageResult, 0);
+  Sleep(20);
   lading::PumpMessages(false);
   EXPECT_EQ(gState.pageResult, 2);
   // The WM_QUIT is given back for the message loop after the wizard, which waits for it.

@@ -8,21 +8,16 @@
 #include "formats/package_format.h"
 
 namespace lading_test {
-namespace {
 
-using lading::writer::ControlLayout;
-
-ControlLayout Control(uint16_t kind, uint16_t id, uint32_t style, int left, int top, int right,
-                      int bottom) {
-  ControlLayout c;
+lading::writer::ControlLayout Control(uint16_t kind, uint16_t id, uint32_t style, int left,
+                                      int top, int right, int bottom) {
+  lading::writer::ControlLayout c;
   c.kind = kind;
   c.id = id;
   c.style = style | WS_CHILD | WS_VISIBLE;
   c.left = left, c.top = top, c.right = right, c.bottom = bottom;
   return c;
 }
-
-}  // namespace
 
 lading::writer::SetupSettings WizardLook() {
   lading::writer::SetupSettings s;

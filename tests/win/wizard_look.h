@@ -11,6 +11,10 @@
 
 namespace lading_test {
 
+// A visible child control of `kind` and `id` from (left, top) to (right, bottom).
+lading::writer::ControlLayout Control(uint16_t kind, uint16_t id, uint32_t style, int left,
+                                      int top, int right, int bottom);
+
 lading::writer::SetupSettings WizardLook();
 
 // Section n of the test texts: page titles "Page n", subtitles, paragraphs; section 7 with the

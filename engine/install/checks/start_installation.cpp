@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "core/page_sequence.h"
 
 namespace lading {
 namespace {
@@ -19,6 +20,7 @@ bool OpenPackageSource() {
   gState.volumeIndex = 0;
   gState.volumeBase = 0;
   gState.pumpBudget = 0;
+  gState.lastPumpTick = 0;
   FileHandle file = OpenExistingFile(gState.packagePath, OpenMode::ReadShared);
   u8 field[kPayloadCountSize];
   if (!IsValidFile(file) || !SeekFile(file, gState.payloadStart) ||
@@ -38,6 +40,9 @@ bool OpenPackageSource() {
 // passed, sourceFile is open at payload offset 0 and copyStarted is set; when false,
 // outcomeCode says why and nothing is open.
 bool StartInstallation() {
+  // The extraction stops on PageResult 2 after each decompression: a value left from an
+  // earlier page or run must not end this installation at its first file.
+  gState.pageResult = kPageUndecided;
   gState.copyStarted = false;
   if (!RunPreInstallationChecks()) return false;
   if (!gState.sourcePath || !gState.packagePath || !OpenPackageSource()) {

@@ -48,6 +48,7 @@ i32 Stop() {
 bool EndDownloadPhase() {
   gState.outcomeCode = kOutcomeSuccess;
   gState.downloadsNeeded = false;
+  ShowFileTexts();
   if (gState.entryCount == 0) return false;
   SetProgress(0);
   return true;

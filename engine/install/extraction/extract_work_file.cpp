@@ -30,7 +30,12 @@ constexpr i32 kFileCaptionIndex = 2;
 constexpr i32 kPageCancelled = 2;
 constexpr u32 kNameTooLongError = 206;  // ERROR_FILENAME_EXCED_RANGE
 
-bool UserCancelled() { return gState.pageResult == kPageCancelled; }
+// The progress page's Cancel abandons the installation (outcome 15) and moves the wizard on to
+// the finish page, which replaces the PageResult 2 that a cancellation leaves otherwise; a
+// decompression that pumped the click must stop either way.
+bool UserCancelled() {
+  return gState.pageResult == kPageCancelled || gState.outcomeCode == kOutcomeCancelled;
+}
 
 // A name is taken when anything exists under it. When the look-up fails for any reason other
 // than "no such file", the name counts as taken too: a work file is created by truncating

@@ -2,6 +2,7 @@
 
 #include "formats/package_format.h"
 #include "wizard/common_page.h"
+#include "wizard/pages/progress_finish_pages.h"
 
 namespace lading {
 namespace {
@@ -17,8 +18,8 @@ const PageProcedureRow kPageProcedures[] = {
     {LicencePage, LicencePageProc},
     {FolderPage, FolderPageProc},
     {ConfirmationPage, ConfirmationPageProc},
-    {ProgressPage, CommonPageProc},
-    {FinishPage, CommonPageProc},
+    {ProgressPage, ProgressPageProc},
+    {FinishPage, FinishPageProc},
     {LanguagePage, LanguagePageProc},
 };
 
