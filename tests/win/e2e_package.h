@@ -46,6 +46,9 @@ struct TestPackage {
   std::vector<uint8_t> pageSequence = {6};
   uint32_t wizardFlags = 0;
   std::vector<std::pair<int, std::vector<std::string>>> sections;  // replace section n
+  // Further records of the language, stored as given (a list to be scrambled is scrambled
+  // by the test).
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> languageChunks;
 };
 
 // Section-7 texts of the packages: the questions that installation asks and a few messages.
