@@ -1,4 +1,5 @@
-// Registry: the product's keys listed by the authoring tool (sections 0x1237 and 0x1238) and
+// Registry: the values the setup wrote (section 0x123B), the product's keys listed by the
+// authoring tool (sections 0x1237 and 0x1238) and
 // the product's entry in the Windows list of installed programs (section 0x123A).
 #include "platform/registry.h"
 #include "platform/registry_locations.h"
@@ -19,6 +20,22 @@ bool IsEmptyKey(RegistryRoot root, const char* path) {
                RegistryValueName(key, 0, name, sizeof name) == RegistryListing::End;
   CloseRegistryKey(&key);
   return empty;
+}
+
+void RemoveValuesOfSection(void*, const SectionView& section) {
+  ByteReader r = ReaderOf(section);
+  RegistryValueRecord record;
+  char path[kPathCapacity];
+  char name[kPathCapacity];
+  while (r.left && ReadRegistryValueRecord(&r, &record)) {
+    if (!CopyCounted(path, record.key, kPathCapacity) || !CopyCounted(name, record.name, kPathCapacity))
+      continue;
+    RegistryKey key = OpenRegistryKeyFor(RegistryRootFromIndex(record.root), path,
+                                         RegistryAccess::QueryAndSetValues);
+    if (!key) continue;
+    DeleteRegistryValue(key, name);
+    CloseRegistryKey(&key);
+  }
 }
 
 void RemoveKeysOfSection(void* context, const SectionView& section) {
@@ -88,6 +105,7 @@ UninstallEntryOwner OwnerOfUninstallEntry(const UninstallRun& run, const Section
 }
 
 void RemoveRegistryEntries(UninstallRun* run) {
+  ForEachSectionNewestFirst(run->log, kRegistryValuesSection, RemoveValuesOfSection, run);
   ForEachSectionNewestFirst(run->log, kRegistryKeysSection, RemoveKeysOfSection, run);
   ForEachSectionNewestFirst(run->log, kEmptyRegistryKeysSection, RemoveKeysOfSection, run);
   ForEachSectionNewestFirst(run->log, kUninstallKeySection, RemoveUninstallEntry, run);

@@ -216,6 +216,8 @@ writer::LanguageRecord LanguageRecordFor(const Project& p, const ProjectLanguage
 writer::Bytes UninstallDataFor(const Project& p, const ProjectLanguage& lang) {
   writer::UninstallLanguageData data;
   for (const auto& [root, key] : p.removeKeysOnUninstall) data.keys.push_back({root, key});
+  for (const ProjectRegistryEntry& e : p.registryEntries)
+    if (!e.remove && !e.keepOnUninstall) writer::AddProductValue(data, e.root, e.key, e.name);
   const std::string& product = lang.productName.value_or(p.productName);
   writer::UninstallerTexts texts = writer::EnglishUninstallerTexts(product);
   const std::pair<const char*, std::string*> named[] = {

@@ -9,6 +9,7 @@
 #include "project/project_file.h"
 #include "reader/system_edits_reader.h"
 #include "writer/system_edits.h"
+#include "writer/uninstall_data.h"
 
 namespace lading::authoring {
 namespace {
@@ -128,6 +129,23 @@ TEST(SystemEditLists, ReadBackAsWrittenAndACutListIsMarkedDamaged) {
   EXPECT_TRUE(damaged.damaged);
   ASSERT_EQ(damaged.records.size(), 1u);
   EXPECT_TRUE(sameEdit(damaged.records[0], edits[0]));
+}
+
+// Every value written goes at uninstallation, and with it the keys it leaves empty, deepest
+// first; Windows' own keys and first-level keys stay.
+TEST(UninstallValues, KeysLeftEmptyGoDeepestFirstAndWindowsKeysStay) {
+  writer::UninstallLanguageData data;
+  writer::AddProductValue(data, 1, "Software\\Vendor", "A");
+  writer::AddProductValue(data, 1, "Software\\Vendor\\Product\\Deep", "B");
+  writer::AddProductValue(data, 1, "Software\\Vendor\\Product", "");
+  writer::AddProductValue(data, 2, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "App");
+  ASSERT_EQ(data.values.size(), 4u);
+  EXPECT_EQ(data.values[3].name, "App");
+  std::vector<std::string> keys;
+  for (const writer::UninstallRegistryKey& k : data.emptyKeys) keys.push_back(std::to_string(k.root) + "|" + k.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"1|Software\\Vendor\\Product\\Deep", "1|Software\\Vendor\\Product",
+                                            "1|Software\\Vendor"}));
+  EXPECT_FALSE(writer::EncodeUninstallLanguageData(data).empty());
 }
 
 }  // namespace
