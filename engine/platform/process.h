@@ -16,5 +16,11 @@ ProcessHandle StartProgram(const char* commandLine, const char* folder);
 bool ProcessRunning(ProcessHandle process);
 // Closes and clears the handle; closing none does nothing.
 void CloseProcess(ProcessHandle* process);
+// Opens the document at `path` with the program Windows associates with it (the shell's
+// "open" verb); true when that program was started.
+bool OpenWithShell(const char* path);
+// Starts a command line as Windows 3.1 programs did (WinExec), its program found on the
+// search path; true when it was started.
+bool RunCommandLine(const char* commandLine);
 
 }  // namespace lading

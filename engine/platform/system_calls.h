@@ -81,6 +81,8 @@ struct SystemCalls {
   ProcessHandle (*startProgram)(const char* commandLine, const char* folder);
   bool (*processRunning)(ProcessHandle process);
   void (*closeProcess)(ProcessHandle process);
+  bool (*openWithShell)(const char* path);
+  bool (*runCommandLine)(const char* commandLine);
 
   // Libraries (platform/library.h).
   LibraryHandle (*openLibrary)(const char* name);
@@ -147,6 +149,8 @@ void Release(void* block);
 ProcessHandle StartProgram(const char* commandLine, const char* folder);
 bool ProcessRunning(ProcessHandle process);
 void CloseProcess(ProcessHandle process);
+bool OpenWithShell(const char* path);
+bool RunCommandLine(const char* commandLine);
 
 LibraryHandle OpenLibrary(const char* name);
 void* LibraryFunction(LibraryHandle library, const char* name);

@@ -16,26 +16,6 @@
 namespace lading {
 namespace {
 
-// The list of the current language, unscrambled for the walk; EndEdits scrambles it again so
-// the loaded package stays as it was read whatever calls it later.
-struct EditList {
-  u8* data;
-  u32 size;
-  u8 key;
-};
-
-EditList BeginEdits(u8* const* lists, const u32* sizes, u8 key) {
-  EditList list = {nullptr, 0, key};
-  i32 language = gState.currentLanguage;
-  if (language < 0 || language >= static_cast<i32>(kMaxLanguages)) return list;
-  list.data = lists[language];
-  list.size = list.data ? sizes[language] : 0;
-  Unscramble(list.data, list.size, key);
-  return list;
-}
-
-void EndEdits(const EditList& list) { Unscramble(list.data, list.size, list.key); }
-
 // A value text with its folder variables expanded, in a block the caller releases; null when
 // there is no memory for it. Twice the text's length leaves room for what a token grows to.
 char* ExpandedText(const char* text) {
@@ -191,30 +171,35 @@ void ApplyFileEdit(const FileEdit& edit) {
   Release(text);
 }
 
+// Applies every record of the current language's list, unscrambled for the walk and
+// scrambled again afterwards, so the loaded package stays as it was read whatever reads it later.
+template <typename Record>
+void ApplyList(u8* const* lists, const u32* sizes, u8 key, bool (*next)(EditWalk*, Record*),
+               void (*apply)(const Record&)) {
+  i32 language = gState.currentLanguage;
+  if (language < 0 || language >= static_cast<i32>(kMaxLanguages) || !lists[language]) return;
+  u8* data = lists[language];
+  u32 size = sizes[language];
+  Unscramble(data, size, key);
+  EditWalk walk = WalkEdits(data, size);
+  Record record;
+  while (next(&walk, &record)) apply(record);
+  Unscramble(data, size, key);
+}
+
 }  // namespace
 
 void ApplyIniEntries() {
-  EditList list = BeginEdits(gState.iniEntries, gState.iniEntrySizes, kIniEntriesKey);
-  EditWalk walk = WalkEdits(list.data, list.size);
-  IniEntry entry;
-  while (NextIniEntry(&walk, &entry)) ApplyIniEntry(entry);
-  EndEdits(list);
+  ApplyList(gState.iniEntries, gState.iniEntrySizes, kIniEntriesKey, NextIniEntry, ApplyIniEntry);
 }
 
 void ApplyRegistryEntries() {
-  EditList list = BeginEdits(gState.registryEntries, gState.registryEntrySizes, kRegistryEntriesKey);
-  EditWalk walk = WalkEdits(list.data, list.size);
-  RegistryEntry entry;
-  while (NextRegistryEntry(&walk, &entry)) ApplyRegistryEntry(entry);
-  EndEdits(list);
+  ApplyList(gState.registryEntries, gState.registryEntrySizes, kRegistryEntriesKey,
+            NextRegistryEntry, ApplyRegistryEntry);
 }
 
 void ApplyFileEdits() {
-  EditList list = BeginEdits(gState.fileEdits, gState.fileEditSizes, kFileEditsKey);
-  EditWalk walk = WalkEdits(list.data, list.size);
-  FileEdit edit;
-  while (NextFileEdit(&walk, &edit)) ApplyFileEdit(edit);
-  EndEdits(list);
+  ApplyList(gState.fileEdits, gState.fileEditSizes, kFileEditsKey, NextFileEdit, ApplyFileEdit);
 }
 
 }  // namespace lading

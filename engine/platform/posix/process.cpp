@@ -7,6 +7,8 @@ namespace real_calls {
 ProcessHandle StartProgram(const char*, const char*) { return nullptr; }
 bool ProcessRunning(ProcessHandle) { return false; }
 void CloseProcess(ProcessHandle) {}
+bool OpenWithShell(const char*) { return false; }
+bool RunCommandLine(const char*) { return false; }
 
 }  // namespace real_calls
 }  // namespace lading

@@ -1,5 +1,6 @@
 // The real program calls over kernel32, as the table of system calls holds them.
 #include <windows.h>
+#include <shellapi.h>
 #include <string.h>
 
 #include "platform/system_calls.h"
@@ -30,6 +31,13 @@ bool ProcessRunning(ProcessHandle process) {
 }
 
 void CloseProcess(ProcessHandle process) { CloseHandle(process); }
+
+bool OpenWithShell(const char* path) {
+  // ShellExecuteA reports success by a value above 32, failure by an error code up to 32.
+  return reinterpret_cast<uintptr_t>(ShellExecuteA(nullptr, "open", path, nullptr, nullptr, SW_SHOW)) > 32;
+}
+
+bool RunCommandLine(const char* commandLine) { return WinExec(commandLine, SW_SHOW) > 31; }
 
 }  // namespace real_calls
 }  // namespace lading
