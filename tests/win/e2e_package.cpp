@@ -92,6 +92,7 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
     e.fileOptions = f.fileOptions;
     e.destinationKind = f.destinationKind;
     e.strings[0] = f.name;
+    e.strings[8] = f.runArguments;
     e.strings[9] = f.customFolder;
     e.version = f.version;
     e.fileTimes = f.fileTimes;

@@ -25,6 +25,7 @@ struct PackageFile {
   uint32_t destinationKind = lading::DestinationInstallTree;
   uint32_t fileOptions = 0;
   std::string customFolder;         // string 9
+  std::string runArguments;         // string 8
   lading::writer::Method method = lading::writer::Method::Zlib;
   uint16_t kind = 0;                // DeltaEntry
   lading::writer::VersionBlock version;
