@@ -477,6 +477,21 @@ void ReadFiles(Table& root, Project* p) {
     if (base.destinationKind == DestinationCustom && base.customFolder.empty())
       Fail(t.Node("destination"), t.KeyPath("custom_folder"), "destination \"custom\" needs custom_folder");
     base.runArguments = t.String("run_arguments");
+    if (t.Has("run")) {
+      auto phase = RunPhaseByName(t.String("run"));
+      if (!phase) Fail(t.Node("run"), t.KeyPath("run"), "must be after-install, finish-page, setup-end or on-request");
+      base.flags |= *phase;
+    }
+    for (const std::string& option : t.Strings("run_options")) {
+      auto bit = RunOptionByName(option);
+      if (!bit) Fail(t.Node("run_options"), t.KeyPath("run_options"),
+                     "unknown option \"" + option + "\" (document, wait, delete-after, ask, after-restart)");
+      if (!(base.flags & lading::RunPhaseBits)) Fail(t.Node("run_options"), t.KeyPath("run_options"), "needs run");
+      base.flags |= *bit;
+    }
+    // The file is deleted only after a program that was waited for has ended.
+    if ((base.flags & lading::DeleteAfterRun) && !(base.flags & lading::RunAndWait))
+      Fail(t.Node("run_options"), t.KeyPath("run_options"), "delete-after needs wait");
     for (const toml::node* langs = t.Node("languages"); langs;) {
       const toml::array* a = langs->as_array();
       if (!a) Fail(langs, t.KeyPath("languages"), "must be a list of language numbers");

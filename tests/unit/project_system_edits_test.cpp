@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "formats/package_format.h"
+#include "project/names.h"
 #include "project/project_file.h"
 #include "reader/system_edits_reader.h"
 #include "writer/system_edits.h"
@@ -94,6 +95,34 @@ TEST(ProjectSystemEdits, ErrorsNameTheLineAndTheKey) {
     EXPECT_EQ(e.line, c.line) << c.tables;
     EXPECT_EQ(e.key, c.key) << c.tables;
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.Describe();
+  }
+}
+
+// A file that runs after installation: its phase and options in the entry's flags, shown by
+// inspect; options without a phase, unknown ones and deletion without waiting are refused.
+TEST(ProjectRunEntries, PhaseAndOptionsBecomeTheEntrysFlags) {
+  const std::string file = "[[files]]\nsource = \"/proc/version\"\n";
+  ProjectResult r = Read(file + "run = \"on-request\"\nrun_options = [\"document\", \"ask\"]\n");
+  ASSERT_TRUE(std::holds_alternative<Project>(r)) << std::get<ProjectError>(r).Describe();
+  uint32_t flags = std::get<Project>(r).files.at(0).flags;
+  EXPECT_EQ(flags & RunAfterInstallBits, static_cast<uint32_t>(RunOnRequest | RunAsDocument | AskBeforeRun));
+  EXPECT_NE(DescribeFileFlags(flags, 0).find("run:on-request,run-document,run-ask"), std::string::npos)
+      << DescribeFileFlags(flags, 0);
+  struct Case {
+    const char* tables;
+    const char* key;
+    const char* message;
+  } cases[] = {
+      {"run = \"later\"\n", "files[0].run", "after-install, finish-page"},
+      {"run_options = [\"wait\"]\n", "files[0].run_options", "needs run"},
+      {"run = \"setup-end\"\nrun_options = [\"fast\"]\n", "files[0].run_options", "unknown option \"fast\""},
+      {"run = \"setup-end\"\nrun_options = [\"delete-after\"]\n", "files[0].run_options", "needs wait"},
+  };
+  for (const Case& c : cases) {
+    ProjectResult bad = Read(file + c.tables);
+    ASSERT_TRUE(std::holds_alternative<ProjectError>(bad)) << c.tables;
+    EXPECT_EQ(std::get<ProjectError>(bad).key, c.key) << c.tables;
+    EXPECT_NE(std::get<ProjectError>(bad).message.find(c.message), std::string::npos) << std::get<ProjectError>(bad).Describe();
   }
 }
 
