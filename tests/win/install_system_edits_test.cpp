@@ -9,6 +9,7 @@
 #include "e2e_package.h"
 #include "install_support.h"
 #include "temp_folder.h"
+#include "uninstaller_fixture.h"
 #include "formats/package_format.h"
 #include "writer/chunks.h"
 #include "writer/system_edits.h"
@@ -19,43 +20,10 @@ using lading::writer::FileEditRecord;
 using lading::writer::IniEntryRecord;
 using lading::writer::RegistryEntryRecord;
 using lading_test::RegistryValue;
-
-// Removes a test key with everything below it.
-void DeleteTree(HKEY root, const std::string& key) {
-  HKEY handle;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_ALL_ACCESS, &handle) == ERROR_SUCCESS) {
-    char name[256];
-    DWORD size = sizeof name;
-    while (RegEnumKeyExA(handle, 0, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-      DeleteTree(root, key + "\\" + name);
-      size = sizeof name;
-    }
-    RegCloseKey(handle);
-  }
-  RegDeleteKeyA(root, key.c_str());
-}
-
-void SetText(HKEY root, const std::string& key, const char* name, const std::string& text) {
-  HKEY handle;
-  ASSERT_EQ(RegCreateKeyA(root, key.c_str(), &handle), ERROR_SUCCESS);
-  RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>(text.size() + 1));
-  RegCloseKey(handle);
-}
-
-void SetNumber(HKEY root, const std::string& key, const char* name, DWORD number) {
-  HKEY handle;
-  ASSERT_EQ(RegCreateKeyA(root, key.c_str(), &handle), ERROR_SUCCESS);
-  RegSetValueExA(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-  RegCloseKey(handle);
-}
-
-bool KeyExists(HKEY root, const std::string& key) {
-  HKEY handle;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
-  RegCloseKey(handle);
-  return true;
-}
+using uninstaller_test::DeleteTree;
+using uninstaller_test::KeyExists;
+using uninstaller_test::SetDword;
+using uninstaller_test::SetString;
 
 std::string Ini(const std::string& file, const char* section, const char* key) {
   char text[256];
@@ -94,13 +62,13 @@ int SystemEdits::counter_ = 0;
 
 TEST_F(SystemEdits, RegistryValuesOfEachKindAreWrittenUnderTheirRoots) {
   std::string sub = key_ + "\\Sub";
-  SetText(HKEY_CURRENT_USER, key_, "Kept", "already here");
-  SetText(HKEY_CURRENT_USER, key_, "EmptyBefore", "");
-  SetText(HKEY_CURRENT_USER, key_, "LongBefore", std::string(40, 'x'));
-  SetNumber(HKEY_CURRENT_USER, key_, "ZeroBefore", 0);
-  SetNumber(HKEY_CURRENT_USER, key_, "SevenBefore", 7);
-  SetText(HKEY_CURRENT_USER, key_, "Doomed", "x");
-  SetText(HKEY_CURRENT_USER, sub + "\\Deeper", "v", "x");
+  SetString(HKEY_CURRENT_USER, key_, "Kept", "already here");
+  SetString(HKEY_CURRENT_USER, key_, "EmptyBefore", "");
+  SetString(HKEY_CURRENT_USER, key_, "LongBefore", std::string(40, 'x'));
+  SetDword(HKEY_CURRENT_USER, key_, "ZeroBefore", 0);
+  SetDword(HKEY_CURRENT_USER, key_, "SevenBefore", 7);
+  SetString(HKEY_CURRENT_USER, key_, "Doomed", "x");
+  SetString(HKEY_CURRENT_USER, sub + "\\Deeper", "v", "x");
   const uint8_t absent = lading::RegistryOnlyIfAbsent, number = lading::RegistryNumber;
   std::vector<RegistryEntryRecord> entries = {
       {1, 0, key_, "Text", "in #InstallDir#"},
