@@ -105,6 +105,41 @@ constexpr u8 kIniEntriesKey = 64;
 constexpr u8 kRegistryEntriesKey = 65;
 constexpr u8 kFileEditsKey = 66;
 
+// The three per-language edit lists (after unscrambling) start with a u16 record count; the
+// records follow back to back. Strings are NUL-terminated 8-bit texts.
+constexpr u32 kEditCountSize = 2;
+//
+// IniEntriesChunk record: u8 flags (IniEntryFlag), then the strings file (a path text or a
+// FileEntry name), section, key, value.
+enum IniEntryFlag : u8 {
+  IniOnlyIfAbsent = 0x01  // write only when the key has no value yet
+};
+// RegistryEntriesChunk record: u32 root (a StoredRegistryRoot; any other value is
+// HKEY_CURRENT_USER), u8 flags (RegistryEntryFlag), then the strings key, name (empty: the
+// key's default value, or with RegistryDelete the whole key), data (text; a number for
+// RegistryNumber).
+constexpr u32 kRegistryEntryRootAt = 0;
+constexpr u32 kRegistryEntryFlagsAt = 4;
+constexpr u32 kRegistryEntryKeyAt = 5;
+enum RegistryEntryFlag : u8 {
+  RegistryOnlyIfAbsent = 0x01,  // write only when the value is absent, empty or zero
+  RegistryNumber = 0x02,        // REG_DWORD, else REG_SZ
+  RegistryDelete = 0x04         // delete instead of write
+};
+// FileEditsChunk record: u32 offset (kSearchPattern: write after the pattern), u32 pattern
+// length, u32 reserved, u8 flags (FileEditFlag), then the strings file and text, then the
+// pattern's bytes. The next record begins right after the pattern.
+constexpr u32 kFileEditOffsetAt = 0;
+constexpr u32 kFileEditPatternLengthAt = 4;
+constexpr u32 kFileEditReservedAt = 8;
+constexpr u32 kFileEditFlagsAt = 12;
+constexpr u32 kFileEditFileAt = 13;
+constexpr u32 kSearchPattern = 0xFFFFFFFF;
+enum FileEditFlag : u8 {
+  FileEditAppend = 0x08,      // write at the end, creating the file when it cannot be opened
+  FileEditLineBreak = 0x10    // with FileEditAppend: first end the file with a line break
+};
+
 // ---- Small records ------------------------------------------------------------------------
 
 // SinglePageChunk (always stored): u16 page to show (0xFFFF = the page sequence), u16 group.

@@ -17,6 +17,7 @@
 //              0x1238 registry keys removed only when they are empty
 //              0x1239 the uninstaller's texts
 //              0x123A name of the product's Uninstall key
+//              0x123B registry values written by the setup
 //   ...      group 2, 3, ...: one per later installation that reused this uninstaller
 //   size-8   end record: id 0x7F7F, flags 2 (UninstallTrailer), length 0
 //
@@ -48,6 +49,12 @@
 //   several products), deepest first.
 // 0x1239 texts: counted strings up to the end of the section, at the kText... positions. Texts
 //   missing at the end are empty; texts beyond the last known index are ignored.
+// 0x123B registry values: records up to the end of the section, each:
+//   u32 root        a StoredRegistryRoot, as in 0x1237
+//   counted key     key path below the root: at least two levels, no leading, final or
+//                   double "\"
+//   counted name    the value's name; empty for the key's default value
+//   removed before the keys of 0x1237 and 0x1238, so that a key left empty can go with them.
 // 0x123A Uninstall key: one counted string, the name of the key below
 //   HKEY_LOCAL_MACHINE "Software\Microsoft\Windows\CurrentVersion\Uninstall" (same rules as
 //   a registry key path).
@@ -77,6 +84,7 @@ enum UninstallSectionId : u16 {
   kEmptyRegistryKeysSection = 0x1238,
   kTextsSection = 0x1239,
   kUninstallKeySection = 0x123A,
+  kRegistryValuesSection = 0x123B,
   kEndRecordId = PayloadChunk
 };
 constexpr u16 kEndRecordFlags = UninstallTrailer;

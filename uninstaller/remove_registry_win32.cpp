@@ -1,4 +1,5 @@
-// Registry: the product's keys listed by the authoring tool (sections 0x1237 and 0x1238) and
+// Registry: the values the setup wrote (section 0x123B), the product's keys listed by the
+// authoring tool (sections 0x1237 and 0x1238) and
 // the product's entry in the Windows list of installed programs (section 0x123A).
 #include "platform/registry.h"
 #include "platform/registry_locations.h"
@@ -9,36 +10,7 @@
 namespace lading {
 namespace {
 
-// Deeper trees than this are not walked; what lies below stays (and so does the key).
-constexpr u32 kMaxKeyDepth = 32;
 constexpr u32 kKeyNameCapacity = 256;  // registry key names have at most 255 characters
-// A key's full path below its root: a recorded path and a name for each level walked.
-constexpr u32 kKeyPathCapacity = 1024;
-
-// Deletes the key at `path` with everything under it. RegDeleteKeyA of Windows 95 deletes a
-// whole tree, but on the NT family it only deletes a key without subkeys, so the subkeys go
-// first, one by one. True when the key is gone.
-bool DeleteKeyTree(RegistryRoot root, const char* path, u32 depth) {
-  RegistryKey key = OpenRegistryKeyFor(root, path, RegistryAccess::ReadWrite);
-  if (key) {
-    char child[kKeyPathCapacity];
-    u32 prefix = CopyText(child, path, sizeof child);
-    bool room = AppendText(child, "\\", sizeof child);
-    u32 index = 0;
-    while (room) {
-      char name[kKeyNameCapacity];
-      if (RegistrySubKeyName(key, index, name, sizeof name) != RegistryListing::Found) break;
-      child[prefix + 1] = 0;
-      // A child that stays (too deep, no access, a path too long) is stepped over, so the
-      // loop ends.
-      if (depth >= kMaxKeyDepth || !AppendText(child, name, sizeof child) ||
-          !DeleteKeyTree(root, child, depth + 1))
-        ++index;
-    }
-    CloseRegistryKey(&key);
-  }
-  return DeleteRegistryKey(root, path);
-}
 
 bool IsEmptyKey(RegistryRoot root, const char* path) {
   RegistryKey key = OpenRegistryKeyToRead(root, path);
@@ -50,6 +22,22 @@ bool IsEmptyKey(RegistryRoot root, const char* path) {
   return empty;
 }
 
+void RemoveValuesOfSection(void*, const SectionView& section) {
+  ByteReader r = ReaderOf(section);
+  RegistryValueRecord record;
+  char path[kPathCapacity];
+  char name[kPathCapacity];
+  while (r.left && ReadRegistryValueRecord(&r, &record)) {
+    if (!CopyCounted(path, record.key, kPathCapacity) || !CopyCounted(name, record.name, kPathCapacity))
+      continue;
+    RegistryKey key = OpenRegistryKeyFor(RegistryRootFromIndex(record.root), path,
+                                         RegistryAccess::QueryAndSetValues);
+    if (!key) continue;
+    DeleteRegistryValue(key, name);
+    CloseRegistryKey(&key);
+  }
+}
+
 void RemoveKeysOfSection(void* context, const SectionView& section) {
   ByteReader r = ReaderOf(section);
   RegistryKeyRecord record;
@@ -57,7 +45,7 @@ void RemoveKeysOfSection(void* context, const SectionView& section) {
   while (r.left && ReadRegistryKeyRecord(&r, &record)) {
     if (!CopyCounted(path, record.key, kPathCapacity)) continue;
     RegistryRoot root = RegistryRootFromIndex(record.root);
-    if (section.id == kRegistryKeysSection || IsEmptyKey(root, path)) DeleteKeyTree(root, path, 0);
+    if (section.id == kRegistryKeysSection || IsEmptyKey(root, path)) DeleteRegistryTree(root, path);
   }
 }
 
@@ -105,7 +93,7 @@ void RemoveUninstallEntry(void* context, const SectionView& section) {
   if (!UninstallEntryPath(section, path, sizeof path)) return;
   UninstallEntryOwner owner = OwnerOfEntryAt(*run, path);
   if (owner == UninstallEntryOwner::ThisFile || owner == UninstallEntryOwner::NoCommand)
-    DeleteKeyTree(RegistryRoot::LocalMachine, path, 0);
+    DeleteRegistryTree(RegistryRoot::LocalMachine, path);
 }
 
 }  // namespace
@@ -117,6 +105,7 @@ UninstallEntryOwner OwnerOfUninstallEntry(const UninstallRun& run, const Section
 }
 
 void RemoveRegistryEntries(UninstallRun* run) {
+  ForEachSectionNewestFirst(run->log, kRegistryValuesSection, RemoveValuesOfSection, run);
   ForEachSectionNewestFirst(run->log, kRegistryKeysSection, RemoveKeysOfSection, run);
   ForEachSectionNewestFirst(run->log, kEmptyRegistryKeysSection, RemoveKeysOfSection, run);
   ForEachSectionNewestFirst(run->log, kUninstallKeySection, RemoveUninstallEntry, run);

@@ -61,6 +61,12 @@ bool CheckSection(const SectionView& section) {
         if (!ReadRegistryKeyRecord(&r, &key)) return false;
       }
       return true;
+    case kRegistryValuesSection:
+      while (r.left) {
+        RegistryValueRecord value;
+        if (!ReadRegistryValueRecord(&r, &value)) return false;
+      }
+      return true;
     case kTextsSection:
       while (r.left) {
         CountedText text;
@@ -138,6 +144,16 @@ bool ReadShortcutRecord(ByteReader* r, ShortcutRecord* record) {
   return ReadByte(r, &record->depth) && ReadCountedText(r, &record->folder) &&
          IsAbsoluteFolder(record->folder) && ReadCountedText(r, &record->name) &&
          IsFileName(record->name) && IsShortcutFileName(record->name.text, record->name.length);
+}
+
+bool ReadRegistryValueRecord(ByteReader* r, RegistryValueRecord* record) {
+  if (!ReadU32(r, &record->root) || !ReadCountedText(r, &record->key) ||
+      !IsRegistryKeyPath(record->key) || !ReadCountedText(r, &record->name) ||
+      !FitsPath(record->name) || !HasNoNul(record->name))
+    return false;
+  for (u32 i = 0; i < record->key.length; ++i)
+    if (record->key.text[i] == '\\') return true;
+  return false;
 }
 
 bool ReadRegistryKeyRecord(ByteReader* r, RegistryKeyRecord* record) {

@@ -104,11 +104,19 @@ struct RegistryKeyRecord {
   u32 root;
   CountedText key;
 };
+struct RegistryValueRecord {
+  u32 root;
+  CountedText key;
+  CountedText name;  // empty: the key's default value
+};
 
 // Record readers: each reads one record and checks its strings; false at a damaged record.
 bool ReadFileRecord(ByteReader* r, FileRecord* record);
 bool ReadShortcutRecord(ByteReader* r, ShortcutRecord* record);
 bool ReadRegistryKeyRecord(ByteReader* r, RegistryKeyRecord* record);
+// A value's key must be two levels deep at least, as a removed key must; it may be one of
+// Windows' own keys (a product's value under "...\CurrentVersion\Run").
+bool ReadRegistryValueRecord(ByteReader* r, RegistryValueRecord* record);
 
 // Every record of the files (or shortcuts) sections, the last installation's first. The log
 // must have been found readable; a record that does not read ends its section's walk.

@@ -29,6 +29,7 @@
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
 #include "writer/small_records.h"
+#include "writer/system_edits.h"
 #include "writer/uninstall_data.h"
 
 namespace lading::authoring {
@@ -215,6 +216,8 @@ writer::LanguageRecord LanguageRecordFor(const Project& p, const ProjectLanguage
 writer::Bytes UninstallDataFor(const Project& p, const ProjectLanguage& lang) {
   writer::UninstallLanguageData data;
   for (const auto& [root, key] : p.removeKeysOnUninstall) data.keys.push_back({root, key});
+  for (const ProjectRegistryEntry& e : p.registryEntries)
+    if (!e.remove && !e.keepOnUninstall) writer::AddProductValue(data, e.root, e.key, e.name);
   const std::string& product = lang.productName.value_or(p.productName);
   writer::UninstallerTexts texts = writer::EnglishUninstallerTexts(product);
   const std::pair<const char*, std::string*> named[] = {
@@ -231,6 +234,33 @@ writer::Bytes UninstallDataFor(const Project& p, const ProjectLanguage& lang) {
   } catch (const std::invalid_argument& e) {
     throw BuildError(std::string("uninstall data: ") + e.what());
   }
+}
+
+// The INI, registry and file-modification lists, scrambled with their keys as the engine
+// expects them; a list without entries is not written.
+std::vector<std::pair<uint16_t, writer::Bytes>> SystemEditListsFor(const Project& p) {
+  std::vector<writer::IniEntryRecord> ini;
+  for (const ProjectIniEntry& e : p.iniEntries)
+    ini.push_back({static_cast<uint8_t>(e.onlyIfAbsent ? IniOnlyIfAbsent : 0), e.file, e.section, e.key, e.value});
+  std::vector<writer::RegistryEntryRecord> registry;
+  for (const ProjectRegistryEntry& e : p.registryEntries) {
+    uint8_t flags = (e.onlyIfAbsent ? RegistryOnlyIfAbsent : 0) | (e.number ? RegistryNumber : 0) |
+                    (e.remove ? RegistryDelete : 0);
+    registry.push_back({e.root, flags, e.key, e.name, e.data});
+  }
+  std::vector<writer::FileEditRecord> edits;
+  for (const ProjectFileEdit& e : p.fileEdits) {
+    uint8_t flags = (e.append ? FileEditAppend : 0) | (e.newLine ? FileEditLineBreak : 0);
+    edits.push_back({e.after.empty() ? e.offset : kSearchPattern, flags, e.file, e.text,
+                     writer::Bytes(e.after.begin(), e.after.end())});
+  }
+  std::vector<std::pair<uint16_t, writer::Bytes>> lists;
+  if (!ini.empty()) lists.emplace_back(IniEntriesChunk, writer::Scramble(writer::EncodeIniEntries(ini), kIniEntriesKey));
+  if (!registry.empty())
+    lists.emplace_back(RegistryEntriesChunk,
+                       writer::Scramble(writer::EncodeRegistryEntries(registry), kRegistryEntriesKey));
+  if (!edits.empty()) lists.emplace_back(FileEditsChunk, writer::Scramble(writer::EncodeFileEdits(edits), kFileEditsKey));
+  return lists;
 }
 
 bool InLanguage(const ProjectFile& f, int language) {
@@ -258,6 +288,8 @@ void CheckLengths(const Project& p) {
       check(text, key.first == 7 ? kMessage : kText,
             "text " + std::to_string(key.first) + "." + std::to_string(key.second) + " of " + lang.name, 0);
   }
+  for (const ProjectIniEntry& e : p.iniEntries) check(e.file, kPath, "ini.file", e.line);
+  for (const ProjectFileEdit& e : p.fileEdits) check(e.file, kPath, "file_edits.file", e.line);
   for (const ProjectFile& f : p.files) {
     check(f.packageName, kPath, "the installed name " + f.packageName, f.line);
     check(f.customFolder, kPath, "custom_folder", f.line);
@@ -456,6 +488,8 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
     }
     records.push_back(writer::EncodeCompressedChunk(FileTableChunk, writer::EncodeFileTable(entries),
                                                     writer::Method::Zlib));
+    for (auto& [id, list] : SystemEditListsFor(pl))
+      records.push_back(writer::EncodeCompressedChunk(id, list, writer::Method::Zlib));
   }
 
   writer::PayloadSplit split;

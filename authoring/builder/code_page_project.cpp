@@ -80,6 +80,12 @@ Project InCodePageOf(const Project& original, size_t language) {
     convert(f.customFolder, "custom_folder", f.line);
     convert(f.runArguments, "run arguments", f.line);
   }
+  for (ProjectIniEntry& e : p.iniEntries)
+    for (std::string* text : {&e.file, &e.section, &e.key, &e.value}) convert(*text, "ini entry", e.line);
+  for (ProjectRegistryEntry& e : p.registryEntries)
+    for (std::string* text : {&e.key, &e.name, &e.data}) convert(*text, "registry entry", e.line);
+  for (ProjectFileEdit& e : p.fileEdits)
+    for (std::string* text : {&e.file, &e.text, &e.after}) convert(*text, "file edit", e.line);
   return p;
 }
 

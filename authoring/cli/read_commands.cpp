@@ -14,6 +14,7 @@
 #include "reader/program_signature.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
+#include "reader/system_edits_reader.h"
 #include "reader/wizard_layout_reader.h"
 #include "writer/control_rows.h"
 
@@ -77,6 +78,52 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+const char* RootName(uint32_t root) {
+  static const char* const names[] = {"HKCR", "HKCU", "HKLM", "HKU"};
+  return root < 4 ? names[root] : "HKCU";
+}
+
+std::string Quoted(const std::string& bytes, uint32_t codePage) { return "\"" + Shown(bytes, codePage) + "\""; }
+
+void PrintListHeader(const char* name, size_t count, bool damaged) {
+  std::printf("  %-13s %zu%s\n", name, count, damaged ? " (the list is damaged after these)" : "");
+}
+
+void PrintSystemEdits(const reader::LanguageInfo& lang, uint32_t cp) {
+  if (!lang.iniEntries.empty()) {
+    auto list = reader::ReadIniEntries(lang.iniEntries);
+    PrintListHeader("ini entries", list.records.size(), list.damaged);
+    for (const writer::IniEntryRecord& e : list.records)
+      std::printf("    %s [%s] %s = %s%s\n", Shown(e.file, cp).c_str(), Shown(e.section, cp).c_str(),
+                  Shown(e.key, cp).c_str(), Quoted(e.value, cp).c_str(),
+                  e.flags & IniOnlyIfAbsent ? " (only if absent)" : "");
+  }
+  if (!lang.registryEntries.empty()) {
+    auto list = reader::ReadRegistryEntries(lang.registryEntries);
+    PrintListHeader("registry", list.records.size(), list.damaged);
+    for (const writer::RegistryEntryRecord& e : list.records) {
+      std::string place = std::string(RootName(e.root)) + "\\" + Shown(e.key, cp) + " " +
+                          (e.name.empty() ? "(default)" : Quoted(e.name, cp));
+      if (e.flags & RegistryDelete)
+        std::printf("    %s deleted%s\n", place.c_str(), e.name.empty() ? " with the whole key" : "");
+      else
+        std::printf("    %s = %s %s%s\n", place.c_str(), e.flags & RegistryNumber ? "number" : "text",
+                    Quoted(e.data, cp).c_str(), e.flags & RegistryOnlyIfAbsent ? " (only if absent)" : "");
+    }
+  }
+  if (!lang.fileEdits.empty()) {
+    auto list = reader::ReadFileEdits(lang.fileEdits);
+    PrintListHeader("file edits", list.records.size(), list.damaged);
+    for (const writer::FileEditRecord& e : list.records) {
+      std::string where = e.flags & FileEditAppend ? std::string("at the end") + (e.flags & FileEditLineBreak ? " of a line" : "")
+                          : e.offset == kSearchPattern
+                              ? "after " + Quoted(std::string(e.pattern.begin(), e.pattern.end()), cp)
+                              : "at byte " + std::to_string(e.offset);
+      std::printf("    %s: %s %s\n", Shown(e.file, cp).c_str(), Quoted(e.text, cp).c_str(), where.c_str());
+    }
+  }
+}
+
 void PrintLanguage(const SetupImage& setup, size_t n, const ReadOptions& options) {
   const reader::LanguageInfo& lang = setup.languages[n];
   const Bytes& r = lang.record;
@@ -102,6 +149,7 @@ void PrintLanguage(const SetupImage& setup, size_t n, const ReadOptions& options
                 HasStoredData(f) ? ratio.c_str() : "-",
                 authoring::DescribeFileFlags(f.flags, f.fileOptions).c_str());
   }
+  PrintSystemEdits(lang, cp);
   if (!options.showTexts) return;
   std::printf("  texts\n");
   for (int s = 0; s < 13; ++s)

@@ -48,6 +48,15 @@ const NamedFlag kFlags[] = {
     {"type-library", {lading::SelfRegister, lading::TypeLibrary}},
 };
 
+// When a file runs after installation (bits 24 to 26 of the flags) and how.
+const Named kRunPhases[] = {{"after-install", lading::RunAfterFilesInstalled},
+                            {"finish-page", lading::RunOnFinishPage},
+                            {"setup-end", lading::RunAtSetupEnd},
+                            {"on-request", lading::RunOnRequest}};
+const Named kRunOptions[] = {{"document", lading::RunAsDocument}, {"wait", lading::RunAndWait},
+                             {"delete-after", lading::DeleteAfterRun}, {"ask", lading::AskBeforeRun},
+                             {"after-restart", lading::RunAfterRestart}};
+
 const Named kPlatforms[] = {{"win95", PlatformWin95}, {"win98", PlatformWin98},
                             {"winme", PlatformWinMe}, {"nt4", PlatformNT4},
                             {"win2000", PlatformWin2000}, {"winxp", PlatformWinXP}};
@@ -129,6 +138,10 @@ std::string DescribeFileFlags(uint32_t flags, uint32_t fileOptions) {
   if (fileOptions & lading::RegistryFileImport) add("registry-import");
   if (fileOptions & lading::TypeLibrary) add("type-library");
   if (fileOptions & lading::ReadOnlyAfterInstall) add("read-only");
+  for (const Named& phase : kRunPhases)
+    if ((flags & lading::RunPhaseBits) == phase.value) add(std::string("run:") + phase.name);
+  for (const Named& option : kRunOptions)
+    if (flags & option.value) add(std::string("run-") + option.name);
   if ((flags & lading::PlatformBits) != lading::PlatformBits) {
     for (const Named& p : kPlatforms)
       if (flags & p.value) add(p.name);
@@ -137,5 +150,7 @@ std::string DescribeFileFlags(uint32_t flags, uint32_t fileOptions) {
 }
 
 std::optional<uint32_t> PlatformBitByName(const std::string& name) { return Find(kPlatforms, name, false); }
+std::optional<uint32_t> RunPhaseByName(const std::string& name) { return Find(kRunPhases, name, false); }
+std::optional<uint32_t> RunOptionByName(const std::string& name) { return Find(kRunOptions, name, false); }
 
 }  // namespace lading::authoring

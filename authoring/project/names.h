@@ -24,6 +24,10 @@ std::string DestinationName(uint32_t kind);
 std::string DestinationNames();
 std::optional<FlagBits> FileFlagByName(const std::string& name);
 std::string FileFlagNames();
+// `run` of [[files]]: after-install, finish-page, setup-end, on-request (the RunPhase bits).
+std::optional<uint32_t> RunPhaseByName(const std::string& name);
+// `run_options`: document, wait, delete-after, ask, after-restart (their EntryFlag bits).
+std::optional<uint32_t> RunOptionByName(const std::string& name);
 // Readable names of the bits set in a FileEntry's flags and fileOptions.
 std::string DescribeFileFlags(uint32_t flags, uint32_t fileOptions);
 std::optional<uint32_t> PlatformBitByName(const std::string& name);

@@ -41,6 +41,34 @@ struct ProjectFile {
   int line = 0;                // where it was declared, for messages
 };
 
+// A value written under an INI file's section; `file` is a path text or an installed file's
+// name.
+struct ProjectIniEntry {
+  std::string file, section, key, value;
+  bool onlyIfAbsent = false;
+  int line = 0;
+};
+
+// A registry value written (or, with `remove`, deleted) at installation.
+struct ProjectRegistryEntry {
+  uint32_t root = 1;           // 0 HKCR, 1 HKCU, 2 HKLM, 3 HKU
+  std::string key, name, data; // name empty: the key's default value
+  bool number = false;         // REG_DWORD, else REG_SZ
+  bool onlyIfAbsent = false;
+  bool remove = false;         // delete the value, or the whole key when `name` is empty
+  bool keepOnUninstall = false;
+  int line = 0;
+};
+
+// Bytes written into a text file: at `offset`, after `after`, or at the end (`append`).
+struct ProjectFileEdit {
+  std::string file, text, after;
+  uint32_t offset = 0xFFFFFFFF;  // with `after` empty and no `append`: the position
+  bool append = false;
+  bool newLine = false;          // with `append`: end the file with a line break first
+  int line = 0;
+};
+
 struct ProjectLanguage {
   std::string name;            // the language's own name (language page)
   uint16_t languageId = 0x0409;
@@ -98,6 +126,9 @@ struct Project {
   Look look;
   std::vector<ProjectLanguage> languages;
   std::vector<ProjectFile> files;
+  std::vector<ProjectIniEntry> iniEntries;
+  std::vector<ProjectRegistryEntry> registryEntries;
+  std::vector<ProjectFileEdit> fileEdits;
 };
 
 // A problem in a project file: where it is and what is wrong.

@@ -622,6 +622,21 @@ void ReadFiles(Table& root, Project* p) {
     if (base.destinationKind == DestinationCustom && base.customFolder.empty())
       Fail(t.Node("destination"), t.KeyPath("custom_folder"), "destination \"custom\" needs custom_folder");
     base.runArguments = t.String("run_arguments");
+    if (t.Has("run")) {
+      auto phase = RunPhaseByName(t.String("run"));
+      if (!phase) Fail(t.Node("run"), t.KeyPath("run"), "must be after-install, finish-page, setup-end or on-request");
+      base.flags |= *phase;
+    }
+    for (const std::string& option : t.Strings("run_options")) {
+      auto bit = RunOptionByName(option);
+      if (!bit) Fail(t.Node("run_options"), t.KeyPath("run_options"),
+                     "unknown option \"" + option + "\" (document, wait, delete-after, ask, after-restart)");
+      if (!(base.flags & lading::RunPhaseBits)) Fail(t.Node("run_options"), t.KeyPath("run_options"), "needs run");
+      base.flags |= *bit;
+    }
+    // The file is deleted only after a program that was waited for has ended.
+    if ((base.flags & lading::DeleteAfterRun) && !(base.flags & lading::RunAndWait))
+      Fail(t.Node("run_options"), t.KeyPath("run_options"), "delete-after needs wait");
     for (const toml::node* langs = t.Node("languages"); langs;) {
       const toml::array* a = langs->as_array();
       if (!a) Fail(langs, t.KeyPath("languages"), "must be a list of language numbers");
@@ -678,6 +693,96 @@ void ReadFolders(Table& root, Project* p) {
   }
 }
 
+// Each [[NAME]] table of the project, with its key path and line, to `read`.
+template <typename Read>
+void ReadTables(Table& root, const std::string& name, Read read) {
+  const toml::node* n = root.Node(name);
+  if (!n) return;
+  const toml::array* list = n->as_array();
+  if (!list) Fail(n, name, "must be written as [[" + name + "]] tables");
+  int number = 0;
+  for (const toml::node& item : *list) {
+    if (!item.is_table()) Fail(&item, name, "must be written as [[" + name + "]] tables");
+    Table t(*item.as_table(), name + "[" + std::to_string(number++) + "]");
+    read(t);
+    t.RejectUnknownKeys();
+  }
+}
+
+std::string RequiredString(Table& t, const std::string& key) {
+  std::string text = t.String(key);
+  if (text.empty()) Fail(t.Has(key) ? t.Node(key) : &t.raw(), t.KeyPath(key), "is required");
+  return text;
+}
+
+void ReadIniEntries(Table& root, Project* p) {
+  ReadTables(root, "ini", [p](Table& t) {
+    ProjectIniEntry e;
+    e.line = t.Line();
+    e.file = RequiredString(t, "file");
+    e.section = RequiredString(t, "section");
+    e.key = RequiredString(t, "key");
+    e.value = t.String("value");
+    e.onlyIfAbsent = t.Bool("only_if_absent", false);
+    p->iniEntries.push_back(e);
+  });
+}
+
+void ReadRegistryEntries(Table& root, Project* p) {
+  ReadTables(root, "registry", [p](Table& t) {
+    ProjectRegistryEntry e;
+    e.line = t.Line();
+    std::string rootName = t.String("root", "HKCU");
+    auto index = RegistryRootIndex(rootName);
+    if (!index) Fail(t.Node("root"), t.KeyPath("root"), "must be one of HKCR, HKCU, HKLM, HKU");
+    e.root = *index;
+    e.key = RequiredString(t, "key");
+    if (e.key.front() == '\\' || e.key.back() == '\\' || e.key.find("\\\\") != std::string::npos)
+      Fail(t.Node("key"), t.KeyPath("key"), "must not start or end with \\ or hold \\\\");
+    e.name = t.String("name");
+    e.remove = t.Bool("delete", false);
+    if (const toml::node* v = t.Node("value")) {
+      if (e.remove) Fail(v, t.KeyPath("value"), "a deleted value has none");
+      if (v->is_integer()) {
+        int64_t number = v->as_integer()->get();
+        if (number < -2147483648LL || number > 4294967295LL)
+          Fail(v, t.KeyPath("value"), "must fit 32 bits");
+        e.number = true;
+        e.data = std::to_string(number > 2147483647LL ? number - 4294967296LL : number);
+      } else if (v->is_string()) {
+        e.data = v->as_string()->get();
+      } else {
+        Fail(v, t.KeyPath("value"), "must be a text or a whole number");
+      }
+    }
+    std::string type = t.String("type", e.number ? "number" : "text");
+    if (type != "text" && type != "number")
+      Fail(t.Node("type"), t.KeyPath("type"), "must be \"text\" or \"number\"");
+    e.number = type == "number";
+    e.onlyIfAbsent = t.Bool("only_if_absent", false);
+    e.keepOnUninstall = t.Bool("keep_on_uninstall", false);
+    p->registryEntries.push_back(e);
+  });
+}
+
+void ReadFileEdits(Table& root, Project* p) {
+  ReadTables(root, "file_edits", [p](Table& t) {
+    ProjectFileEdit e;
+    e.line = t.Line();
+    e.file = RequiredString(t, "file");
+    e.text = RequiredString(t, "text");
+    e.append = t.Bool("append", false);
+    e.after = t.String("after");
+    int places = e.append + !e.after.empty() + t.Has("at");
+    if (places != 1) Fail(&t.raw(), t.KeyPath("at"), "give exactly one of at, after and append");
+    if (t.Has("at")) e.offset = static_cast<uint32_t>(t.Integer("at", 0, 0, 0xFFFFFFFELL));
+    e.newLine = t.Bool("new_line", false);
+    if (e.newLine && !e.append) Fail(t.Node("new_line"), t.KeyPath("new_line"), "needs append = true");
+    if (e.after.size() > 16384) Fail(t.Node("after"), t.KeyPath("after"), "must be at most 16384 bytes long");
+    p->fileEdits.push_back(e);
+  });
+}
+
 }  // namespace
 
 std::string ProjectError::Describe() const {
@@ -719,6 +824,9 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path) 
     ReadLanguages(root, &project);
     ReadFiles(root, &project);
     ReadFolders(root, &project);
+    ReadIniEntries(root, &project);
+    ReadRegistryEntries(root, &project);
+    ReadFileEdits(root, &project);
     root.RejectUnknownKeys();
     if (project.pageSequence.empty()) project.pageSequence = DefaultPageSequence(project);
   } catch (const toml::parse_error& e) {

@@ -9,6 +9,7 @@
 
 #include "formats/package_format.h"
 #include "package/package.h"
+#include "writer/chunks.h"
 #include "writer/setup_file.h"
 
 namespace lading::reader {
@@ -210,6 +211,11 @@ SetupImage ReadSetup(const std::string& path) {
         }
         break;
       case UninstallDataChunk: setup.languages.back().uninstallData = plain; break;
+      case IniEntriesChunk: setup.languages.back().iniEntries = writer::Scramble(plain, kIniEntriesKey); break;
+      case RegistryEntriesChunk:
+        setup.languages.back().registryEntries = writer::Scramble(plain, kRegistryEntriesKey);
+        break;
+      case FileEditsChunk: setup.languages.back().fileEdits = writer::Scramble(plain, kFileEditsKey); break;
       case SinglePageChunk:
         if (plain.size() < 4) throw ReadError("single-page record shorter than 4 bytes");
         setup.singlePage = std::make_pair(U16(plain, 0), U16(plain, 2));

@@ -45,6 +45,8 @@ struct LanguageInfo {
   Bytes fileTable;
   Bytes uninstallData;
   std::vector<FileInfo> files;
+  // The INI, registry and file-modification lists, unscrambled.
+  Bytes iniEntries, registryEntries, fileEdits;
 };
 
 struct SetupImage {

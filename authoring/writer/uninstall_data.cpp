@@ -1,5 +1,7 @@
 #include "writer/uninstall_data.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "formats/recorded_path_rules.h"
@@ -112,6 +114,19 @@ Bytes EncodeUninstallKeysSection(uint16_t id, const std::vector<UninstallRegistr
   return EncodeUninstallSection(id, data);
 }
 
+Bytes EncodeUninstallValuesSection(const std::vector<UninstallRegistryValue>& values) {
+  Bytes data;
+  for (const UninstallRegistryValue& v : values) {
+    CheckKeyPath(v.key);
+    if (v.key.find('\\') == std::string::npos) Fail("a value's key must be two levels deep", v.key);
+    if (v.name.size() > kMaxPath || v.name.find('\0') != std::string::npos) Fail("not a value name", v.name);
+    PutU32(data, v.root);
+    PutCounted(data, v.key);
+    PutCounted(data, v.name);
+  }
+  return EncodeUninstallSection(kRegistryValuesSection, data);
+}
+
 Bytes EncodeUninstallTextsSection(const UninstallerTexts& texts) {
   Bytes data;
   // In the order of the kText... positions.
@@ -146,6 +161,7 @@ Bytes UninstallerChunkContent(const Bytes& program) {
 Bytes EncodeUninstallLanguageData(const UninstallLanguageData& language) {
   Bytes out;
   auto append = [&out](const Bytes& section) { out.insert(out.end(), section.begin(), section.end()); };
+  if (!language.values.empty()) append(EncodeUninstallValuesSection(language.values));
   if (!language.keys.empty()) append(EncodeUninstallKeysSection(kRegistryKeysSection, language.keys));
   if (!language.emptyKeys.empty())
     append(EncodeUninstallKeysSection(kEmptyRegistryKeysSection, language.emptyKeys));
@@ -189,6 +205,32 @@ void AddProductKey(UninstallLanguageData& language, uint32_t root, const std::st
     if (!IsRemovableRegistryKey(root, parent.data(), Length(parent))) break;
     language.emptyKeys.push_back({root, parent});
   }
+}
+
+void AddProductValue(UninstallLanguageData& language, uint32_t root, const std::string& key,
+                     const std::string& name) {
+  language.values.push_back({root, key, name});
+  // Keys below Software\Microsoft are Windows' (the Run key, say) even when a product's value
+  // was the last one in them: they stay.
+  std::string lower = key;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.rfind("software\\microsoft\\", 0) == 0) return;
+  // Deepest first, each key once, whichever value named it first.
+  std::vector<UninstallRegistryKey> chain;
+  for (std::string parent = key; IsRemovableRegistryKey(root, parent.data(), Length(parent));) {
+    chain.push_back({root, parent});
+    size_t cut = parent.rfind('\\');
+    if (cut == std::string::npos) break;
+    parent.resize(cut);
+  }
+  for (const UninstallRegistryKey& k : chain) {
+    bool listed = false;
+    for (const UninstallRegistryKey& e : language.emptyKeys) listed |= e.root == k.root && e.key == k.key;
+    if (!listed) language.emptyKeys.push_back(k);
+  }
+  auto depth = [](const UninstallRegistryKey& k) { return std::count(k.key.begin(), k.key.end(), '\\'); };
+  std::stable_sort(language.emptyKeys.begin(), language.emptyKeys.end(),
+                   [&depth](const UninstallRegistryKey& a, const UninstallRegistryKey& b) { return depth(a) > depth(b); });
 }
 
 UninstallerTexts EnglishUninstallerTexts(const std::string& productName) {

@@ -37,6 +37,13 @@ struct UninstallRegistryKey {
   std::string key;  // below the root, e.g. "Software\Vendor\Product"
 };
 
+// A value that the setup writes and the uninstaller deletes again.
+struct UninstallRegistryValue {
+  uint32_t root = lading::kRootCurrentUser;  // a StoredRegistryRoot
+  std::string key;   // at least two levels below the root
+  std::string name;  // empty: the key's default value
+};
+
 // The uninstaller's texts in the product's language. An empty text switches its message off
 // (the caption excepted).
 struct UninstallerTexts {
@@ -51,6 +58,7 @@ struct UninstallerTexts {
 struct UninstallLanguageData {
   std::vector<UninstallRegistryKey> keys;       // removed with everything below them
   std::vector<UninstallRegistryKey> emptyKeys;  // removed only when empty, deepest first
+  std::vector<UninstallRegistryValue> values;   // values the setup writes
   std::optional<UninstallerTexts> texts;
   std::string uninstallKeyName;                 // the product name; empty: no Uninstall key
 };
@@ -68,6 +76,7 @@ Bytes EncodeUninstallFilesSection(const std::vector<UninstallFileRecord>& files)
 Bytes EncodeUninstallShortcutsSection(const std::vector<UninstallShortcutRecord>& shortcuts);
 // `id` is 0x1237 (whole trees) or 0x1238 (only when empty).
 Bytes EncodeUninstallKeysSection(uint16_t id, const std::vector<UninstallRegistryKey>& keys);
+Bytes EncodeUninstallValuesSection(const std::vector<UninstallRegistryValue>& values);
 Bytes EncodeUninstallTextsSection(const UninstallerTexts& texts);
 Bytes EncodeUninstallKeyNameSection(const std::string& productName);
 Bytes EncodeUninstallEndRecord();
@@ -89,6 +98,11 @@ Bytes EncodeUninstallLog(const std::vector<UninstallGroup>& groups);
 // nothing else is left in them. "Software" and other first-level keys are never listed.
 void AddProductKey(UninstallLanguageData& language, uint32_t root, const std::string& key,
                    unsigned emptyParents);
+
+// A value the setup writes at `key`: removed by the uninstaller, and with it `key` and the keys
+// above it that are left empty then (never a first-level key or one of Windows' own).
+void AddProductValue(UninstallLanguageData& language, uint32_t root, const std::string& key,
+                     const std::string& name);
 
 // The English texts of the uninstaller for a product.
 UninstallerTexts EnglishUninstallerTexts(const std::string& productName);

@@ -15,6 +15,14 @@ bool ProcessRunning(ProcessHandle process) {
   return process && gSystemCalls.processRunning(process);
 }
 
+bool OpenWithShell(const char* path) {
+  return gSystemCalls.injectFault(FaultSite::Process) == 0 && gSystemCalls.openWithShell(path);
+}
+
+bool RunCommandLine(const char* commandLine) {
+  return gSystemCalls.injectFault(FaultSite::Process) == 0 && gSystemCalls.runCommandLine(commandLine);
+}
+
 void CloseProcess(ProcessHandle* process) {
   if (*process) gSystemCalls.closeProcess(*process);
   *process = nullptr;

@@ -19,5 +19,11 @@ void CloseProcess(ProcessHandle* process);
 // Asks Windows to restart; the NT family first needs the shutdown privilege (`ntFamily`).
 // False when the request was refused.
 bool RestartSystem(bool ntFamily);
+// Opens the document at `path` with the program Windows associates with it (the shell's
+// "open" verb); true when that program was started.
+bool OpenWithShell(const char* path);
+// Starts a command line as Windows 3.1 programs did (WinExec), its program found on the
+// search path; true when it was started.
+bool RunCommandLine(const char* commandLine);
 
 }  // namespace lading

@@ -27,6 +27,37 @@ bool Succeeded(u32 error) {
   return false;
 }
 
+// Deeper trees than this are not walked; what lies below stays (and so does the key).
+constexpr u32 kMaxKeyDepth = 32;
+constexpr u32 kKeyNameCapacity = 256;  // registry key names have at most 255 characters
+// A key's full path below its root: a recorded path and a name for each level walked.
+constexpr u32 kKeyPathCapacity = 1024;
+
+// Deletes the key at `path` with everything under it. RegDeleteKeyA of Windows 95 deletes a
+// whole tree, but on the NT family it only deletes a key without subkeys, so the subkeys go
+// first, one by one. True when the key is gone.
+bool DeleteKeyTree(RegistryRoot root, const char* path, u32 depth) {
+  RegistryKey key = OpenRegistryKeyFor(root, path, RegistryAccess::ReadWrite);
+  if (key) {
+    char child[kKeyPathCapacity];
+    u32 prefix = CopyText(child, path, sizeof child);
+    bool room = AppendText(child, "\\", sizeof child);
+    u32 index = 0;
+    while (room) {
+      char name[kKeyNameCapacity];
+      if (RegistrySubKeyName(key, index, name, sizeof name) != RegistryListing::Found) break;
+      child[prefix + 1] = 0;
+      // A child that stays (too deep, no access, a path too long) is stepped over, so the
+      // loop ends.
+      if (depth >= kMaxKeyDepth || !AppendText(child, name, sizeof child) ||
+          !DeleteKeyTree(root, child, depth + 1))
+        ++index;
+    }
+    CloseRegistryKey(&key);
+  }
+  return DeleteRegistryKey(root, path);
+}
+
 }  // namespace
 
 RegistryRoot RegistryRootFromIndex(u32 index) {
@@ -50,6 +81,10 @@ bool RegistryRootFromHandleValue(u32 value, RegistryRoot* root) {
 }
 
 u32 LastRegistryError() { return gLastRegistryError; }
+
+bool DeleteRegistryTree(RegistryRoot root, const char* path) {
+  return path[0] != 0 && DeleteKeyTree(root, path, 0);
+}
 
 bool ReadCurrentVersionPath(const char* valueName, char* buffer) {
   RegistryKey key =

@@ -80,6 +80,9 @@ bool DeleteRegistryValue(RegistryKey key, const char* name);
 // Removes the key at `path`, which must have no subkeys (Windows NT refuses to remove a key
 // that has some).
 bool DeleteRegistryKey(RegistryRoot root, const char* path);
+// Removes the key at `path` with every key below it; an empty `path`, which would name the root
+// itself, removes nothing. True when the key is gone.
+bool DeleteRegistryTree(RegistryRoot root, const char* path);
 // Closes and clears the key; closing none does nothing.
 void CloseRegistryKey(RegistryKey* key);
 

@@ -52,6 +52,8 @@ constexpr SystemCalls kRealCallList = {
     real_calls::ProcessRunning,
     real_calls::CloseProcess,
     real_calls::RestartSystem,
+    real_calls::OpenWithShell,
+    real_calls::RunCommandLine,
     real_calls::OpenLibrary,
     real_calls::LibraryFunction,
     real_calls::CloseLibrary,

@@ -82,6 +82,8 @@ struct SystemCalls {
   bool (*processRunning)(ProcessHandle process);
   void (*closeProcess)(ProcessHandle process);
   bool (*restartSystem)(bool ntFamily);
+  bool (*openWithShell)(const char* path);
+  bool (*runCommandLine)(const char* commandLine);
 
   // Libraries (platform/library.h).
   LibraryHandle (*openLibrary)(const char* name);
@@ -149,6 +151,8 @@ ProcessHandle StartProgram(const char* commandLine, const char* folder);
 bool ProcessRunning(ProcessHandle process);
 void CloseProcess(ProcessHandle process);
 bool RestartSystem(bool ntFamily);
+bool OpenWithShell(const char* path);
+bool RunCommandLine(const char* commandLine);
 
 LibraryHandle OpenLibrary(const char* name);
 void* LibraryFunction(LibraryHandle library, const char* name);

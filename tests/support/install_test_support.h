@@ -39,6 +39,7 @@ struct TestEntry {
   u32 versionLS = 0;
   u32 language = 0;
   std::string customFolder;    // string 9
+  std::string runArguments;    // string 8
   u32 dataIndex = 0;
   u16 dataList = 0;
 };
@@ -63,7 +64,9 @@ inline std::vector<u8> MakeEntry(const TestEntry& s) {
   if (s.flags & lading::HasFileTimes) e.insert(e.end(), lading::kFileTimesSize, 0);
   e.insert(e.end(), s.name.begin(), s.name.end());
   e.push_back(0);
-  e.insert(e.end(), 8, 0);  // strings 1 to 8
+  e.insert(e.end(), 7, 0);  // strings 1 to 7
+  e.insert(e.end(), s.runArguments.begin(), s.runArguments.end());
+  e.push_back(0);
   e.insert(e.end(), s.customFolder.begin(), s.customFolder.end());
   e.push_back(0);
   lading::WriteU32(&e[0], static_cast<u32>(e.size()));

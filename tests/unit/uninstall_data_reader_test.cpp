@@ -320,6 +320,11 @@ Bytes KeySection(uint16_t id, const std::string& key, uint8_t root = kRootCurren
   return writer::EncodeUninstallSection(id, Concat({root, 0, 0, 0}, CountedBytes(key)));
 }
 
+Bytes ValueSection(const std::string& key, const std::string& name) {
+  return writer::EncodeUninstallSection(
+      kRegistryValuesSection, Concat(Concat({kRootCurrentUser, 0, 0, 0}, CountedBytes(key)), CountedBytes(name)));
+}
+
 TEST(UninstallLogReading, RefusesRecordsThatBreakTheStringRules) {
   struct Case { const char* what; Bytes section; LogState expected; };
   const Case cases[] = {
@@ -346,6 +351,16 @@ TEST(UninstallLogReading, RefusesRecordsThatBreakTheStringRules) {
       {"valid shortcut", ShortcutSection("C:\\Menu", "a.lnk"), LogState::Readable},
       {"shortcut in a relative folder", ShortcutSection(".", "a.lnk"), LogState::Damaged},
       {"shortcut without a name", ShortcutSection("C:\\Menu", ""), LogState::Damaged},
+      {"value", ValueSection("Software\\A", "Colour"), LogState::Readable},
+      {"default value", ValueSection("Software\\A", ""), LogState::Readable},
+      {"value in Windows' Run key", ValueSection("Software\\Microsoft\\Windows\\CurrentVersion\\Run", "App"),
+       LogState::Readable},
+      {"value of a first-level key", ValueSection("Software", "A"), LogState::Damaged},
+      {"value of an empty key", ValueSection("", "A"), LogState::Damaged},
+      {"value name with a NUL", ValueSection("Software\\A", std::string("a\0b", 3)), LogState::Damaged},
+      {"value record cut before its name",
+       writer::EncodeUninstallSection(kRegistryValuesSection, Concat({1, 0, 0, 0}, CountedBytes("Software\\A"))),
+       LogState::Damaged},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(LogWith(c.section)), c.expected) << c.what;
 }

@@ -92,6 +92,7 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
     e.fileOptions = f.fileOptions;
     e.destinationKind = f.destinationKind;
     e.strings[0] = f.name;
+    e.strings[8] = f.runArguments;
     e.strings[9] = f.customFolder;
     e.version = f.version;
     e.fileTimes = f.fileTimes;
@@ -123,6 +124,8 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
                                              w::EncodeLanguageRecord(LanguageOf(shape)), w::Method::Zlib));
   records.push_back(w::EncodeCompressedChunk(lading::FileTableChunk, w::EncodeFileTable(entries),
                                              w::Method::Zlib));
+  for (const auto& [id, data] : shape.languageChunks)
+    records.push_back(w::EncodeCompressedChunk(id, data, w::Method::Zlib));
   // A product registered for removal tells its uninstaller the name of its Uninstall entry, as
   // lading writes it: the uninstaller honours its folder's records only when that entry names
   // a file in its folder.

@@ -25,6 +25,7 @@ struct PackageFile {
   uint32_t destinationKind = lading::DestinationInstallTree;
   uint32_t fileOptions = 0;
   std::string customFolder;         // string 9
+  std::string runArguments;         // string 8
   lading::writer::Method method = lading::writer::Method::Zlib;
   uint16_t kind = 0;                // DeltaEntry
   lading::writer::VersionBlock version;
@@ -49,6 +50,9 @@ struct TestPackage {
   std::vector<std::pair<int, std::vector<std::string>>> sections;  // replace section n
   // Further records written (compressed) after the settings: pictures, title, title style.
   std::vector<std::pair<uint16_t, std::vector<uint8_t>>> records;
+  // Further records of the language, stored as given (a list to be scrambled is scrambled
+  // by the test).
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> languageChunks;
 };
 
 // Section-7 texts of the packages: the questions that installation asks and a few messages.

@@ -48,4 +48,12 @@ bool RunProgram(const char* program, const char* arguments, bool wait) {
   return true;
 }
 
+void DeleteRunFile(const char* path) {
+  // A program that has just ended may hold its file a moment longer (a virus scanner may too).
+  constexpr DWORD kRetryPauseMs = 2000;
+  if (RemoveFile(path)) return;
+  Sleep(kRetryPauseMs);
+  RemoveFile(path);
+}
+
 }  // namespace lading

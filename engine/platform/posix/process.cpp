@@ -8,6 +8,8 @@ ProcessHandle StartProgram(const char*, const char*) { return nullptr; }
 bool ProcessRunning(ProcessHandle) { return false; }
 void CloseProcess(ProcessHandle) {}
 bool RestartSystem(bool) { return false; }
+bool OpenWithShell(const char*) { return false; }
+bool RunCommandLine(const char*) { return false; }
 
 }  // namespace real_calls
 }  // namespace lading

@@ -64,5 +64,21 @@ bool RestartSystem(bool ntFamily) {
   return ExitWindowsEx(EWX_REBOOT, 0) != 0;
 }
 
+bool OpenWithShell(const char* path) {
+  // shell32 is loaded only when a document is opened: a static import would load it, and the
+  // libraries it loads by bare name, into every program built on this layer (the uninstaller
+  // too) when it starts, before any search-path restriction applies. It stays loaded, since
+  // the shell may go on working for the document in threads of its own.
+  using ShellExecuteCall = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+  LibraryHandle shell = OpenLibrary("shell32.dll");
+  ShellExecuteCall execute =
+      shell ? reinterpret_cast<ShellExecuteCall>(LibraryFunction(shell, "ShellExecuteA")) : nullptr;
+  // ShellExecuteA reports success by a value above 32, failure by an error code up to 32.
+  return execute &&
+         reinterpret_cast<uintptr_t>(execute(nullptr, "open", path, nullptr, nullptr, SW_SHOW)) > 32;
+}
+
+bool RunCommandLine(const char* commandLine) { return WinExec(commandLine, SW_SHOW) > 31; }
+
 }  // namespace real_calls
 }  // namespace lading

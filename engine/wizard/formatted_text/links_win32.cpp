@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <richedit.h>
-#include <shellapi.h>
 
+#include "install/integration/run_programs.h"
 #include "platform/text.h"
 #include "wizard/formatted_text/link_target.h"
 #include "wizard/formatted_text/links.h"
@@ -16,11 +16,10 @@ bool FromRichEdit(HWND control) {
   return GetClassNameA(control, name, sizeof name) && StartsWithNoCase(name, "RichEdit");
 }
 
-// Opens `target` as a document with the shell's "open" verb, which finds the program for it
-// from the target itself; `hint` (".txt", ".htm") names the kind of document for an opener
-// that falls back to the command registered for an extension.
-void OpenLinkDocument(HWND owner, const char* target, const char*) {
-  ShellExecuteA(owner, "open", target, nullptr, nullptr, SW_SHOW);
+// Opens `target` as a document; `hint` (".txt", ".htm") names the kind of document for the
+// fall-back to the command registered for an extension when the shell cannot open it.
+void OpenLinkDocument(HWND, const char* target, const char* hint) {
+  OpenDocument(target, hint ? hint : "");
 }
 
 // The link's target from the control's link table, or else the link's own text (an address
