@@ -443,8 +443,9 @@ TEST_F(PicturesBuildTest, BackgroundRecordsFollowTheMode) {
   const uint32_t centre = lading::CentrePictureHorizontally | lading::CentrePictureVertically;
   const Case cases[] = {
       {"full_screen = true\n", 0, "Pictures", 0},
-      // The title is written in the code page of the first language (1252 for English).
-      {"full_screen = true\n[look.background_title]\ntext = \"Caf\xC3\xA9 {version}\"\n", 0, "Caf\xE9 ", 0},
+      // The title is written in the code page of the first language (1252 for English); an
+      // empty {version} takes its space with it.
+      {"full_screen = true\n[look.background_title]\ntext = \"Caf\xC3\xA9 {version}\"\n", 0, "Caf\xE9", 0},
       {"full_screen = true\nbackground_pictures = [\"back.png\"]\n", 1, "Pictures", centre},
       {"full_screen = true\nbackground_pictures = [\"back.png\"]\nbackground_picture_place = \"tile\"\n"
        "[look.background_title]\ntext = \"\"\n",

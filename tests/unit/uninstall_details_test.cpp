@@ -60,7 +60,8 @@ TEST(UninstallDetails, ADamagedRecordEndsTheReadingAtTheFirstUnsoundValue) {
     return b;
   };
   const Case cases[] = {
-      {"cut inside the third value", Bytes(sound.begin(), sound.end() - 12), 2, true},
+      {"cut inside the fourth value", Bytes(sound.begin(), sound.end() - 12), 3, true},
+      {"cut inside the third value", Bytes(sound.begin(), sound.end() - 13 - 6), 2, true},
       {"cut inside the count", Bytes(sound.begin(), sound.begin() + 3), 0, false},
       {"count promises more values than there are", with(0, {5}), 4, true},
       {"count beyond the limit", with(0, {65}), 0, false},
