@@ -61,7 +61,15 @@ bool RestartSystem(bool ntFamily) {
     CloseHandle(token);
     CloseLibrary(&advapi);
   }
-  return ExitWindowsEx(EWX_REBOOT, 0) != 0;
+  // Looked up like the calls above: a static user32 import here would load user32, and the
+  // libraries it loads by bare name, into every small program built on this layer.
+  typedef BOOL(WINAPI * ExitWindowsExProc)(UINT, DWORD);
+  LibraryHandle user = OpenLibrary("user32.dll");
+  auto exitWindows =
+      user ? reinterpret_cast<ExitWindowsExProc>(LibraryFunction(user, "ExitWindowsEx")) : nullptr;
+  bool asked = exitWindows && exitWindows(EWX_REBOOT, 0);
+  CloseLibrary(&user);
+  return asked;
 }
 
 bool OpenWithShell(const char* path) {
