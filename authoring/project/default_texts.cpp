@@ -65,7 +65,7 @@ const std::vector<Section> kEnglish = {
          "Run %s now?",
          "View %s now?",
          "A file that this setup requires is missing."}},
-    {8, {"< &Back", "&Next >", "Cancel", "&Install", "", "&Stop", "&Restart"}},
+    {8, {"< &Back", "&Next >", "Cancel", "&Install", "&Finish", "&Stop", "&Restart"}},
     {10, {"Language", "Choose the language of this setup.",
           "Please choose the language to use during the installation.", "", "", ""}},
 };
@@ -126,7 +126,7 @@ const std::vector<Section> kGerman = {
          "%s jetzt ausführen?",
          "%s jetzt anzeigen?",
          "Eine Datei, die dieses Setup voraussetzt, fehlt."}},
-    {8, {"< &Zurück", "&Weiter >", "Abbrechen", "&Installieren", "", "&Stopp", "&Neu starten"}},
+    {8, {"< &Zurück", "&Weiter >", "Abbrechen", "&Installieren", "&Fertig stellen", "&Stopp", "&Neu starten"}},
     {10, {"Sprache", "Wählen Sie die Sprache des Setups.",
           "Bitte wählen Sie die Sprache, die während der Installation verwendet werden soll.", "", "", ""}},
 };
@@ -186,7 +186,7 @@ const std::vector<Section> kFrench = {
          "Exécuter %s maintenant ?",
          "Afficher %s maintenant ?",
          "Un fichier requis par cette installation est manquant."}},
-    {8, {"< &Précédent", "&Suivant >", "Annuler", "&Installer", "", "&Arrêter", "&Redémarrer"}},
+    {8, {"< &Précédent", "&Suivant >", "Annuler", "&Installer", "&Terminer", "&Arrêter", "&Redémarrer"}},
     {10, {"Langue", "Choisissez la langue de l'installation.",
           "Veuillez choisir la langue à utiliser pendant l'installation.", "", "", ""}},
 };

@@ -68,7 +68,10 @@ std::vector<std::pair<int, std::vector<std::string>>> ProgressFinishTexts() {
       section.second[13] = "The installation is in progress. Do you want to stop it?";
       section.second[15] = kCancelled;
     }
-    if (section.first == 8) section.second[5] = "Stop";
+    if (section.first == 8) {
+      section.second[4] = "Finish";
+      section.second[5] = "Stop";
+    }
   }
   return sections;
 }
@@ -160,6 +163,7 @@ TEST_F(WizardProgressFinishTest, InstallsThroughTheProgressPageAndFinishes) {
   EXPECT_FALSE(d.Read(finish, kRunAfterSetup).visible);
   EXPECT_FALSE(d.Button(kBack).enabled);
   EXPECT_TRUE(d.Button(kNext).enabled);
+  EXPECT_EQ(d.Button(kNext).text, "Finish");  // Next ends the wizard here, and says so
   EXPECT_FALSE(d.Button(kCancel).enabled);
   EXPECT_EQ(ReadWholeText(Installed("readme.txt")), "Read me first.\r\n");
   EXPECT_EQ(ReadWholeText(Installed("bin\\tools\\deep\\app.dll")), Bytes(300000, 7));

@@ -14,6 +14,7 @@
 #include "package/package_fields.h"
 #include "wizard/common_page.h"
 #include "wizard/controls.h"
+#include "wizard/frame.h"
 #include "wizard/page_loop.h"
 #include "wizard/pages/progress_finish_pages.h"
 #include "wizard/run_wizard.h"
@@ -28,6 +29,7 @@ constexpr i32 kFinishSection = 6;
 constexpr i32 kNoButtonParagraph = 3, kMovedBoxParagraph = 4, kRunNowCaption = 6,
               kRunAfterSetupCaption = 7, kRestartRequest = 9;
 constexpr u32 kRunNowButtonKind = 2;
+constexpr i32 kFinishCaption = 4;  // text 8.4
 
 bool AnyFileNotReplaced() {
   FileTableWalk walk = WalkCurrentFileTable();
@@ -90,6 +92,9 @@ void StartPage(HWND page) {
   if (GetText(kFinishSection, kRestartRequest)[0]) gState.restartNeeded = 1;
   if (gState.outcomeCode != kOutcomeSuccess) gState.restartNeeded = 0;
   PageInit(page, kNextButtonBit | kCancelWithoutQuestion);
+  // Next ends the wizard here: it says so when the package has a caption for it (text 8.4,
+  // which no other page uses), instead of promising a next page that does not come.
+  if (GetText(kButtonTextSection, kFinishCaption)[0]) SetButtonCaption(kNextButton, kFinishCaption);
   SetControlText(page, kFourthParagraph, "");
   ShowControl(page, kRunNowButton, false);
   CheckDlgButton(page, kRunAfterSetupBox, gState.launchApplication ? BST_CHECKED : BST_UNCHECKED);
