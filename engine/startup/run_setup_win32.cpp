@@ -61,8 +61,6 @@ bool RelaunchFromTemporaryCopy(i32 showCommand) { return false; }
 void RunContinuationActions() {}
 void PrepareContinuation() {}
 
-constexpr u32 kRunProgramsOnly = 1;
-
 // The screen saver that the installation put in place becomes the current one. rundll32 lives
 // in the system folder on the NT family and in the Windows folder on the 9x family; it is
 // named by its full path so that no program of the setup's own folder runs instead.
@@ -101,7 +99,7 @@ void FinishWizard() {
   if (!gState.singlePagePackage && gState.restartNeeded == 0 && !gState.installAborted &&
       gState.outcomeCode == 0) {
     RunAfterInstall(RunAtSetupEnd, kRunAnyKind, kRunNormalMode);
-    if (gState.launchApplication) RunAfterInstall(RunOnRequest, kRunProgramsOnly, kRunNormalMode);
+    if (gState.launchApplication) RunAfterInstall(RunOnRequest, kRunProgramsOnlyKind, kRunNormalMode);
   }
 }
 
