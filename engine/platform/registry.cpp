@@ -145,6 +145,10 @@ bool WriteRegistryValue(RegistryKey key, const char* name, u32 type, const void*
   return Succeeded(gSystemCalls.writeRegistryValue(key, name, type, data, size));
 }
 
+bool WriteRegistryText(RegistryKey key, const char* name, const char* text) {
+  return WriteRegistryValue(key, name, kRegistryText, text, TextLength(text) + 1);
+}
+
 bool DeleteRegistryValue(RegistryKey key, const char* name) {
   if (InjectedFailure() || !key) return false;
   return Succeeded(gSystemCalls.deleteRegistryValue(key, name));

@@ -75,6 +75,8 @@ RegistryKey CreateRegistryKey(RegistryRoot root, const char* path);
 // the buffer fails.
 bool ReadRegistryValue(RegistryKey key, const char* name, u32* type, void* data, u32* size);
 bool WriteRegistryValue(RegistryKey key, const char* name, u32 type, const void* data, u32 size);
+// Writes `text` as a REG_SZ value, its terminating zero included as Windows expects.
+bool WriteRegistryText(RegistryKey key, const char* name, const char* text);
 // Removes value `name` of `key`.
 bool DeleteRegistryValue(RegistryKey key, const char* name);
 // Removes the key at `path`, which must have no subkeys (Windows NT refuses to remove a key

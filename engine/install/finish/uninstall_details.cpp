@@ -31,10 +31,6 @@ bool TakeText(UninstallDetailsReader* r, char* text, u32 capacity, bool mayBeEmp
   return true;
 }
 
-void SetText(RegistryKey key, const char* name, const char* value) {
-  WriteRegistryValue(key, name, kRegistryText, value, TextLength(value) + 1);
-}
-
 void SetNumber(RegistryKey key, const char* name, u32 value) {
   u8 bytes[4] = {static_cast<u8>(value), static_cast<u8>(value >> 8), static_cast<u8>(value >> 16),
                  static_cast<u8>(value >> 24)};
@@ -100,22 +96,22 @@ void WriteUninstallDetails(RegistryKey key) {
       SetNumber(key, detail.name, detail.number);
     } else if (detail.kind == UninstallDetailFileReference) {
       ResolveFileReference(gState.workPath, detail.text);
-      SetText(key, detail.name, gState.workPath);
+      WriteRegistryText(key, detail.name, gState.workPath);
     } else {
-      SetText(key, detail.name, detail.text);
+      WriteRegistryText(key, detail.name, detail.text);
     }
   }
   // Shown and used by tools as a folder name, without the final backslash the setup keeps.
   char folder[kPathCapacity];
   CopyText(folder, gState.installFolder ? gState.installFolder : "", sizeof folder);
   RemoveBackslash(folder);
-  SetText(key, "InstallLocation", folder);
+  WriteRegistryText(key, "InstallLocation", folder);
   SetNumber(key, "EstimatedSize", InstalledKilobytes());
   if (gState.uninstallerPath && gState.uninstallerPath[0]) {
     char quiet[kPathCapacity + 8] = "\"";
     AppendText(quiet, gState.uninstallerPath, sizeof quiet);
     AppendText(quiet, "\" /Q", sizeof quiet);
-    SetText(key, "QuietUninstallString", quiet);
+    WriteRegistryText(key, "QuietUninstallString", quiet);
   }
   SetNumber(key, "NoModify", 1);
   SetNumber(key, "NoRepair", 1);

@@ -10,13 +10,6 @@
 #include "core/install_state.h"
 
 namespace lading {
-namespace {
-
-void SetText(RegistryKey key, const char* name, const char* value) {
-  WriteRegistryValue(key, name, kRegistryText, value, TextLength(value) + 1);
-}
-
-}  // namespace
 
 void RegisterForUninstall() {
   if (!(CurrentLanguageFlags() & RegisterForRemoval)) return;
@@ -26,8 +19,8 @@ void RegisterForUninstall() {
   if (!UninstallKeyOf(product, path, sizeof path)) return;
   RegistryKey key = CreateRegistryKey(RegistryRoot::LocalMachine, path);
   if (!key) return;
-  SetText(key, "DisplayName", product);
-  SetText(key, "UninstallString", gState.uninstallerPath ? gState.uninstallerPath : "");
+  WriteRegistryText(key, "DisplayName", product);
+  WriteRegistryText(key, "UninstallString", gState.uninstallerPath ? gState.uninstallerPath : "");
   WriteUninstallDetails(key);
   CloseRegistryKey(&key);
 }
@@ -42,7 +35,7 @@ void RecordInstallFolder() {
     RegistryKey key = CreateRegistryKey(root, keyPath);
     if (key) {
       // No value name stores the folder as the key's default value.
-      SetText(key, CurrentLanguageText(kFolderValueOffsetAt), folder);
+      WriteRegistryText(key, CurrentLanguageText(kFolderValueOffsetAt), folder);
       CloseRegistryKey(&key);
     }
   }

@@ -83,7 +83,7 @@ void ApplyRegistryEntry(const RegistryEntry& entry) {
     if (entry.flags & RegistryNumber)
       WriteRegistryValue(key, entry.name, kRegistryNumber, number, sizeof number);
     else
-      WriteRegistryValue(key, entry.name, kRegistryText, data, TextLength(data) + 1);
+      WriteRegistryText(key, entry.name, data);
     CloseRegistryKey(&key);
   }
   Release(data);
