@@ -18,20 +18,45 @@ void* OpenProgressPage() {
   return gState.pageId == static_cast<i32>(kProgressPage) ? gState.pageDialog : nullptr;
 }
 
+// What the progress page shows, and the file still to be shown there. Setting a control's text
+// makes Windows (and Wine's static control at once) redraw it; a person cannot read more than a
+// few names a second, while an installation of small files reports hundreds. The page is
+// brought up to date when the message pump looks at the queue, so it never lags by more than
+// one pump interval and costs nothing per file.
+struct ShownProgress {
+  void* page;
+  u32 percent;
+  bool fileWaiting;
+  char file[kPathCapacity];
+};
+ShownProgress gShown;
+
 }  // namespace
 
-void SetProgress(u32 percent) {
-  gState.progressPercent = percent > 100 ? 100 : percent;
-  if (void* page = OpenProgressPage()) ShowPercentOnPage(page, gState.progressPercent);
-}
+void SetProgress(u32 percent) { gState.progressPercent = percent > 100 ? 100 : percent; }
 
 void ShowCurrentFile(const char* path) {
+  if (!OpenProgressPage() || !path) return;
+  CopyText(gShown.file, path, sizeof gShown.file);
+  ShortenPath(gShown.file, kShownPathLimit, sizeof gShown.file);
+  gShown.fileWaiting = true;
+}
+
+void ShowProgressOnPage() {
   void* page = OpenProgressPage();
-  if (!page || !path) return;
-  char shown[kPathCapacity];
-  CopyText(shown, path, sizeof shown);
-  ShortenPath(shown, kShownPathLimit, sizeof shown);
-  ShowFileOnPage(page, shown);
+  if (!page) return;
+  if (page != gShown.page) {
+    gShown.page = page;
+    gShown.percent = ~0u;
+  }
+  if (gShown.percent != gState.progressPercent) {
+    gShown.percent = gState.progressPercent;
+    ShowPercentOnPage(page, gShown.percent);
+  }
+  if (gShown.fileWaiting) {
+    gShown.fileWaiting = false;
+    ShowFileOnPage(page, gShown.file);
+  }
 }
 
 // The download phase gives way to the file phase in its first step (no entry is ever queued),

@@ -7,13 +7,17 @@
 
 namespace lading {
 
-// Remembers `percent` (values above 100 count as 100) as the current percentage and shows it
-// on the progress page as "N%" and as the bar's position.
+// Remembers `percent` (values above 100 count as 100) as the current percentage, shown on the
+// progress page as "N%" and as the bar's position.
 void SetProgress(u32 percent);
 
 // Names the file being written on the progress page, shortened to about 30 characters. Does
 // nothing while no progress page is open.
 void ShowCurrentFile(const char* path);
+
+// Brings the progress page's controls up to date with the two calls above; the message pump
+// calls it, and so does anything that is about to wait for the user.
+void ShowProgressOnPage();
 
 // Shortens `path` in place to about `limit` characters by replacing whole middle folders with
 // "...": C:\Program Files\Vendor\App\Sub\file.dll becomes C:\Program Files\...\file.dll.

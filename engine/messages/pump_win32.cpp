@@ -2,6 +2,7 @@
 
 #include "core/install_state.h"
 #include "core/page_sequence.h"
+#include "messages/progress_display.h"
 #include "messages/pump.h"
 
 namespace lading {
@@ -34,8 +35,9 @@ bool PumpIntervalPassed() {
 
 void PumpMessages(bool block) {
   MSG message;
-  if (!block && (!PumpIntervalPassed() || !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)))
-    return;
+  if (!block && !PumpIntervalPassed()) return;
+  ShowProgressOnPage();
+  if (!block && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) return;
   for (;;) {
     BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got == -1) return;
