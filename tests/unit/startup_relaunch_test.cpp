@@ -16,6 +16,7 @@ namespace lading_test {
 namespace {
 
 namespace fs = std::filesystem;
+using lading::u32;
 
 std::vector<std::string> CopiesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -56,8 +57,6 @@ class TemporaryCopyTest : public ::testing::Test {
   std::string folder_, source_;
   char copy_[lading::kPathCapacity] = "";
 };
-
-using lading::u32;
 
 TEST_F(TemporaryCopyTest, HoldsEverythingUpToThePayloadSizeField) {
   PackageParts parts = LargePackage();

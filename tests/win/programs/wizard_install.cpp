@@ -6,9 +6,9 @@
 // or does not reach the finish page.
 //   --relaunched NAME    SETUP starts a copy of itself named NAME and ends: prints
 //                        "original_exit=N" and drives the copy's wizard instead
-//   --disc SEEN READY    answers a message box on the way to the finish page (the prompt for the
-//                        next disc): writes its text to the file SEEN, waits until the file READY
-//                        exists, then presses OK
+//   --disc SEEN READY    answers the message boxes on the way to the finish page: Yes to a
+//                        question; for the prompt for the next disc, writes its text to the file
+//                        SEEN, waits until the file READY exists, then presses OK
 //   --restart-later      answers the restart question after the finish page with "later"
 #include <windows.h>
 
@@ -41,6 +41,8 @@ bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_
 bool AnswerDiscPrompt(lading_test::WizardDriver& d, const char* seen, const char* ready) {
   std::string text = d.WaitForMessageBox(0);
   if (text.empty()) return true;
+  // A question on the way (the folder is to be created) is answered Yes.
+  if (d.Answer(IDYES)) return true;
   FILE* out = fopen(seen, "wb");
   if (!out) return false;
   fputs(text.c_str(), out);
@@ -96,7 +98,13 @@ int main(int argc, char** argv) {
     if (pages == 16) return Fail("no progress page");
     QueryPerformanceCounter(&started);
     if (!d.Press(kNext)) return Fail("Next cannot be pressed");
-    HWND shown = d.WaitForPageChange(page, 60000);
+    // The disc prompt may come before the progress page shows: the installation starts with
+    // the press that leaves the page before it.
+    HWND shown = nullptr;
+    for (int waited = 0; !shown && waited < 60000; waited += 200) {
+      shown = d.WaitForPageChange(page, 200);
+      if (!shown && discSeen && !AnswerDiscPrompt(d, discSeen, discReady)) return Fail("no disc given");
+    }
     if (!shown) return Fail("the page does not change");
     page = shown;
   }
