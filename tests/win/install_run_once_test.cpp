@@ -14,6 +14,8 @@ namespace {
 
 using lading::RunOnceResult;
 
+lading::u32 gWrittenSize;
+
 const char kRunOnce[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 std::string NameOf(int number) {
@@ -61,17 +63,24 @@ TEST(RunOnceCommand, CounterStepsOverTakenNamesAndStopsAtOneHundred) {
     return ERROR_ACCESS_DENIED;
   };
   EXPECT_EQ(lading::AddRunOnceCommand("refused"), RunOnceResult::WriteFailed);
-  lading::RestoreSystemCalls();
+  lading::gSystemCalls.writeRegistryValue = [](lading::RegistryKey key, const char* name,
+                                               lading::u32 type, const void* data,
+                                               lading::u32 size) -> lading::u32 {
+    gWrittenSize = size;
+    return lading::kRealSystemCalls.writeRegistryValue(key, name, type, data, size);
+  };
   EXPECT_EQ(lading::AddRunOnceCommand("C:\\TEMP\\_inst1.exe /B1 /DEL"), RunOnceResult::Stored);
+  lading::RestoreSystemCalls();
   EXPECT_EQ(lading::AddRunOnceCommand("C:\\TEMP\\_inst2.exe /B2 /DEL /N"), RunOnceResult::Stored);
   EXPECT_EQ(lading::AddRunOnceCommand("third"), RunOnceResult::NamesExhausted);
   EXPECT_EQ(lading::AddRunOnceCommand("fourth"), RunOnceResult::NamesExhausted);
 
   DWORD size = 0;
   EXPECT_EQ(ValueOf(key, NameOf(50), &size), "");
-  // Stored without its terminating zero.
   EXPECT_EQ(ValueOf(key, NameOf(51), &size), "C:\\TEMP\\_inst1.exe /B1 /DEL");
-  EXPECT_EQ(size, 27u);
+  // Handed to the registry without its terminating zero (Windows NT adds one when the byte
+  // after the text is zero, so the stored value cannot show it).
+  EXPECT_EQ(gWrittenSize, 27u);
   EXPECT_EQ(ValueOf(key, NameOf(52), &size), "C:\\TEMP\\_inst2.exe /B2 /DEL /N");
   EXPECT_EQ(ValueOf(key, NameOf(49), &size), longer);
   for (int n = 0; n < 100; ++n)
