@@ -30,6 +30,9 @@ constexpr u32 kMaxUnpackedRecordSize = 64u << 20;
 bool LoadPackage();
 void FreePackage();
 u32 FindPackage(FileHandle file);
+// Length of the setup file's part up to and including the payload's size field; 0 when the
+// package or its payload record cannot be found.
+u32 PackagePrefixLength(FileHandle file);
 bool ReadChunkHeader(FileHandle file, ChunkHeader* header);
 i32 ReadChunk(FileHandle* file, const ChunkHeader& header, u8** buffer, u32* size);
 void SelectLanguage(i32 group);

@@ -8,8 +8,10 @@
 #include "package/package.h"
 #include "package/package_fields.h"
 #include "startup/command_line.h"
+#include "startup/continuation.h"
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
+#include "startup/relaunch_copy.h"
 #include "startup/run_setup.h"
 #include "platform/text.h"
 #include "wizard/controls_library.h"
@@ -51,15 +53,6 @@ bool RunsFromRemovableDrive() {
   UINT type = GetDriveTypeA(root);
   return type == DRIVE_REMOVABLE || type == DRIVE_CDROM;
 }
-
-// Copying the setup program to the temporary folder and starting the copy from there is
-// not built yet; the program then installs from the removable drive itself.
-bool RelaunchFromTemporaryCopy(i32 showCommand) { return false; }
-
-// The after-restart continuation: its actions when started with /B, and its preparation when a
-// restart is pending. The main flow calls both here; their work lies with the relaunch.
-void RunContinuationActions() {}
-void PrepareContinuation() {}
 
 // The screen saver that the installation put in place becomes the current one. rundll32 lives
 // in the system folder on the NT family and in the Windows folder on the 9x family; it is
@@ -163,7 +156,8 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
     goto finish;
   }
   if (gState.skipIfInstalled && ProductAlreadyInstalled()) goto finish;
-  if (!gState.deleteSelf && RunsFromRemovableDrive() && RelaunchFromTemporaryCopy(showCommand))
+  if (!gState.deleteSelf && RunsFromRemovableDrive() &&
+      RelaunchCopy(RelaunchForm::FromRemovableDrive))
     goto finish;
   if (!LoadPackageOnce(&loaded)) {
     result = -1;

@@ -1,6 +1,7 @@
 #include "wizard_driver.h"
 
 #include <string.h>
+#include <tlhelp32.h>
 
 #include <vector>
 
@@ -68,11 +69,27 @@ bool WizardDriver::Start(const std::string& setup, const std::string& arguments)
   return StartProcess("\"" + setup + "\"" + (arguments.empty() ? "" : " " + arguments), &process_);
 }
 
+bool WizardDriver::Attach(const std::string& exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more && !process_.hProcess;
+       more = Process32Next(snapshot, &entry)) {
+    if (lstrcmpiA(entry.szExeFile, exeName.c_str()) != 0) continue;
+    process_.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE,
+                                    FALSE, entry.th32ProcessID);
+    process_.dwProcessId = entry.th32ProcessID;
+  }
+  CloseHandle(snapshot);
+  return process_.hProcess != nullptr;
+}
+
 WizardDriver::~WizardDriver() {
   if (!process_.hProcess) return;
   if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 0xDEAD);
   CloseHandle(process_.hProcess);
-  CloseHandle(process_.hThread);
+  if (process_.hThread) CloseHandle(process_.hThread);
 }
 
 bool WizardDriver::WaitForMainWindow(DWORD timeoutMs) {

@@ -12,6 +12,9 @@ class WizardDriver {
  public:
   // Starts `setup` with `arguments`; false when the process cannot be started.
   bool Start(const std::string& setup, const std::string& arguments = "");
+  // Takes over the running process whose program file is named `exeName` (e.g. the copy that
+  // a setup program started from a CD-ROM runs as); false when none runs.
+  bool Attach(const std::string& exeName);
   ~WizardDriver();
 
   // Waits for the main window alone (class "RavloClass").

@@ -1,8 +1,15 @@
-// wizard_install SETUP: installs with the setup program's wizard as a person would, for the
-// installation benchmark. Presses Next on every page before the progress page, waits for the
-// finish page and presses its Next. Prints "wizard_ms=N": the time from the press that
-// opens the progress page until the finish page shows. Exit code: the setup's, or 900 for bad
-// arguments, 901 when the wizard does not appear or does not reach the finish page.
+// wizard_install [OPTIONS] SETUP: installs with the setup program's wizard as a person would,
+// for the installation benchmark and the tests of whole setups. Presses Next on every page
+// before the progress page, waits for the finish page and presses its Next. Prints
+// "wizard_ms=N": the time from the press that opens the progress page until the finish page
+// shows. Exit code: the setup's, or 900 for bad arguments, 901 when the wizard does not appear
+// or does not reach the finish page.
+//   --relaunched NAME    SETUP starts a copy of itself named NAME and ends: prints
+//                        "original_exit=N" and drives the copy's wizard instead
+//   --disc SEEN READY    answers the message boxes on the way to the finish page: Yes to a
+//                        question; for the prompt for the next disc, writes its text to the file
+//                        SEEN, waits until the file READY exists, then presses OK
+//   --restart-later      answers the restart question after the finish page with "later"
 #include <windows.h>
 
 #include <stdio.h>
@@ -25,6 +32,28 @@ bool IsFinishPage(lading_test::WizardDriver& d) {
   return d.Button(kNext).enabled && !d.Button(kCancel).enabled;
 }
 
+constexpr int kRestartLater = 2, kRestartQuestionText = 1000;
+
+bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+// A message box on the way to the finish page: its text goes to `seen`; OK is pressed once
+// `ready` exists.
+bool AnswerDiscPrompt(lading_test::WizardDriver& d, const char* seen, const char* ready) {
+  std::string text = d.WaitForMessageBox(0);
+  if (text.empty()) return true;
+  // A question on the way (the folder is to be created) is answered Yes.
+  if (d.Answer(IDYES)) return true;
+  FILE* out = fopen(seen, "wb");
+  if (!out) return false;
+  fputs(text.c_str(), out);
+  fclose(out);
+  for (int waited = 0; !Exists(ready); waited += 100) {
+    if (waited > 120000) return false;
+    Sleep(100);
+  }
+  return d.Answer(IDOK);
+}
+
 int Fail(const char* why) {
   fprintf(stderr, "wizard_install: %s\n", why);
   return kWizardFailed;
@@ -33,9 +62,33 @@ int Fail(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return kBadArguments;
-  lading_test::WizardDriver d;
-  if (!d.Start(argv[1])) return Fail("the setup program cannot be started");
+  const char* relaunched = nullptr;
+  const char* discSeen = nullptr;
+  const char* discReady = nullptr;
+  bool restartLater = false;
+  int at = 1;
+  for (; at + 1 < argc; ++at) {
+    std::string option = argv[at];
+    if (option == "--relaunched") {
+      relaunched = argv[++at];
+    } else if (option == "--disc" && at + 2 < argc) {
+      discSeen = argv[++at];
+      discReady = argv[++at];
+    } else if (option == "--restart-later") {
+      restartLater = true;
+    } else {
+      return kBadArguments;
+    }
+  }
+  if (at + 1 != argc) return kBadArguments;
+  lading_test::WizardDriver original, copy;
+  if (!original.Start(argv[at])) return Fail("the setup program cannot be started");
+  if (relaunched) {
+    printf("original_exit=%d\n", static_cast<int>(original.WaitForExit(60000)));
+    fflush(stdout);
+    if (!copy.Attach(relaunched)) return Fail("no copy runs");
+  }
+  lading_test::WizardDriver& d = relaunched ? copy : original;
   if (!d.WaitForWizard(60000)) return Fail("no wizard appeared");
   LARGE_INTEGER frequency, started = {}, finished;
   QueryPerformanceFrequency(&frequency);
@@ -45,7 +98,13 @@ int main(int argc, char** argv) {
     if (pages == 16) return Fail("no progress page");
     QueryPerformanceCounter(&started);
     if (!d.Press(kNext)) return Fail("Next cannot be pressed");
-    HWND shown = d.WaitForPageChange(page, 60000);
+    // The disc prompt may come before the progress page shows: the installation starts with
+    // the press that leaves the page before it.
+    HWND shown = nullptr;
+    for (int waited = 0; !shown && waited < 60000; waited += 200) {
+      shown = d.WaitForPageChange(page, 200);
+      if (!shown && discSeen && !AnswerDiscPrompt(d, discSeen, discReady)) return Fail("no disc given");
+    }
     if (!shown) return Fail("the page does not change");
     page = shown;
   }
@@ -54,6 +113,7 @@ int main(int argc, char** argv) {
   // wineserver) does not slow the setup it measures.
   for (int waited = 0; !IsFinishPage(d); waited += 20) {
     if (waited > 600000) return Fail("no finish page");
+    if (discSeen && !AnswerDiscPrompt(d, discSeen, discReady)) return Fail("no disc given");
     Sleep(20);
   }
   QueryPerformanceCounter(&finished);
@@ -62,5 +122,9 @@ int main(int argc, char** argv) {
              static_cast<double>(frequency.QuadPart));
   fflush(stdout);
   d.Press(kNext);
+  if (restartLater) {
+    if (d.WaitForMessageBox(30000, kRestartQuestionText).empty()) return Fail("no restart question");
+    d.Answer(kRestartLater);
+  }
   return static_cast<int>(d.WaitForExit(60000));
 }

@@ -1,0 +1,31 @@
+// The temporary copy of the setup program: started at once when the program runs from a floppy
+// disk or CD-ROM, or left for Windows to start once after a restart.
+#pragma once
+
+#include "platform/types.h"
+
+namespace lading {
+
+enum class RelaunchForm : u8 {
+  FromRemovableDrive = 1,  // started now with /S naming the setup file on the medium
+  AfterRestart = 2         // registered under RunOnce with /B, for the continuation
+};
+
+// Makes the copy in the temporary folder and starts it (FromRemovableDrive) or registers it
+// (AfterRestart). False when no copy was made or it could not be started.
+bool RelaunchCopy(RelaunchForm form);
+
+// Creates "_instN.exe" in `folder` (which ends with its separator) with the first N from 1 to
+// 998 that no file has, and writes the first `length` bytes of `source` into it; `length` 0
+// stands for the part up to the payload's size field. `copyPath` (kPathCapacity bytes)
+// receives the copy's path. False, with no copy left behind, on any failure.
+bool MakeTemporaryCopy(const char* folder, const char* source, u32 length, char* copyPath);
+
+// `"copy" /S"source" /DEL`: the copy reads the package from the medium and deletes itself at
+// the next start of Windows.
+bool RelaunchCommandLine(char* line, u32 capacity, const char* copyPath, const char* source);
+// `"copy" /B<language + 1> /DEL`, with " /N" when the application is not to be launched.
+bool ContinuationCommandLine(char* line, u32 capacity, const char* copyPath, i32 language,
+                             bool launchApplication);
+
+}  // namespace lading

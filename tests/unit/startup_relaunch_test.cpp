@@ -1,0 +1,177 @@
+// The temporary copy of the setup program: its name, exactly which bytes it holds, the command
+// lines that start it (read back by the command-line parser), and which entries wait for the
+// continuation after a restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "package_test_support.h"
+
+#include "startup/command_line.h"
+#include "startup/continuation.h"
+#include "startup/relaunch_copy.h"
+
+namespace lading_test {
+namespace {
+
+namespace fs = std::filesystem;
+using lading::u32;
+
+std::vector<std::string> CopiesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder)) {
+    std::string name = item.path().filename().string();
+    if (name.rfind("_inst", 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A package whose records take more than one block of the copy loop, with an empty record and
+// an unknown one that the walk passes over, and a payload that must not be copied.
+PackageParts LargePackage() {
+  PackageParts p = BasicPackage();
+  p.records.insert(p.records.begin() + 1, EncodeChunk(0x4242, Bytes{}));
+  p.records.insert(p.records.begin() + 1, EncodeChunk(0x4343, Bytes(70000, 0x5A)));
+  p.payload = Bytes(5000, 0xA5);
+  return p;
+}
+
+class TemporaryCopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lading::ResetInstallState(&lading::gState);
+    folder_ = MakeTempFolder("relaunch");
+    ASSERT_FALSE(folder_.empty());
+    source_ = folder_ + "setup.exe";
+  }
+  void TearDown() override {
+    lading::Release(lading::gState.packageWindow);
+    fs::remove_all(folder_);
+  }
+  bool Copy(u32 length) {
+    return lading::MakeTemporaryCopy(folder_.c_str(), source_.c_str(), length, copy_);
+  }
+
+  std::string folder_, source_;
+  char copy_[lading::kPathCapacity] = "";
+};
+
+TEST_F(TemporaryCopyTest, HoldsEverythingUpToThePayloadSizeField) {
+  PackageParts parts = LargePackage();
+  Bytes setup = parts.Build();
+  WriteWholeFile(source_, setup);
+  ASSERT_TRUE(Copy(0));
+  EXPECT_EQ(std::string(copy_), folder_ + "_inst1.exe");
+  Bytes expected(setup.begin(), setup.end() - static_cast<long>(parts.payload.size()));
+  EXPECT_EQ(ReadWholeFile(copy_), expected);
+  EXPECT_EQ(lading::gState.packageWindow, nullptr);
+}
+
+TEST_F(TemporaryCopyTest, TakesTheFirstFreeNumberAndLeavesOthersAlone) {
+  WriteWholeFile(source_, LargePackage().Build());
+  WriteWholeFile(folder_ + "_inst1.exe", Bytes{1});
+  WriteWholeFile(folder_ + "_inst2.exe", Bytes{2});
+  ASSERT_TRUE(Copy(1500));
+  EXPECT_EQ(std::string(copy_), folder_ + "_inst3.exe");
+  EXPECT_EQ(ReadWholeFile(copy_).size(), 1500u);
+  EXPECT_EQ(ReadWholeFile(folder_ + "_inst1.exe"), Bytes{1});
+  EXPECT_EQ(ReadWholeFile(folder_ + "_inst2.exe"), Bytes{2});
+}
+
+TEST_F(TemporaryCopyTest, FailsWithoutLeavingACopy) {
+  Bytes good = LargePackage().Build();
+  Bytes lengthPastEnd = good;
+  // The first record's length field, just after the magic, made to reach past the file.
+  lading::WriteU32(lengthPastEnd.data() + 1020 + lading::kMagicSize + 4, 0x7FFFFFF0u);
+  Bytes noSizeField = good;
+  noSizeField.resize(good.size() - LargePackage().payload.size() - 2);
+  struct Case {
+    const char* what;
+    Bytes setup;
+    u32 length;
+  } cases[] = {
+      {"no magic", Bytes(5000, 0xCC), 0},
+      {"a record runs past the end", lengthPastEnd, 0},
+      {"the payload size field is cut", noSizeField, 0},
+      {"the file is shorter than asked", Bytes(100, 1), 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(source_, c.setup);
+    EXPECT_FALSE(Copy(c.length));
+    EXPECT_TRUE(CopiesIn(folder_).empty());
+  }
+  fs::remove(source_);
+  EXPECT_FALSE(Copy(0));
+  EXPECT_TRUE(CopiesIn(folder_).empty());
+}
+
+TEST(RelaunchCommandLines, BothFormsAsTheCopyReadsThem) {
+  const char* copy = "C:\\Documents and Settings\\me\\Temp\\_inst2.exe";
+  struct Case {
+    const char* expected;
+    const char* source;  // null: the continuation form
+    lading::i32 language;
+    bool launch;
+  } cases[] = {
+      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /S\"D:\\My Disc\\setup.exe\" /DEL",
+       "D:\\My Disc\\setup.exe", 0, true},
+      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B1 /DEL", nullptr, 0, true},
+      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B3 /DEL /N", nullptr, 2, false},
+      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B16 /DEL", nullptr, 15, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    char line[2 * lading::kPathCapacity];
+    ASSERT_TRUE(c.source ? lading::RelaunchCommandLine(line, sizeof line, copy, c.source)
+                         : lading::ContinuationCommandLine(line, sizeof line, copy, c.language,
+                                                           c.launch));
+    EXPECT_STREQ(line, c.expected);
+    // The copy's own start-up reads what follows its quoted name.
+    char own[lading::kPathCapacity] = "C:\\own.exe";
+    lading::InstallState state;
+    lading::ResetInstallState(&state);
+    state.sourcePath = own;
+    lading::ParseCommandLine(&state, line + strlen(copy) + 2);
+    EXPECT_TRUE(state.deleteSelf);
+    EXPECT_EQ(state.resumeLanguage, c.source ? 0 : c.language + 1);
+    EXPECT_EQ(state.launchApplication, c.launch);
+    EXPECT_STREQ(own, c.source ? c.source : "C:\\own.exe");
+  }
+}
+
+TEST(RelaunchCommandLines, ALineThatDoesNotFitIsRefused) {
+  char line[40];
+  EXPECT_FALSE(lading::RelaunchCommandLine(line, sizeof line, "C:\\Temp\\_inst1.exe",
+                                           "D:\\a rather long folder\\setup.exe"));
+  EXPECT_FALSE(lading::ContinuationCommandLine(line, sizeof line,
+                                               "C:\\a long temporary folder\\_inst1.exe", 0, false));
+  EXPECT_TRUE(lading::ContinuationCommandLine(line, sizeof line, "C:\\T\\_inst1.exe", 0, false));
+}
+
+TEST(Continuation, WhichEntriesWaitForIt) {
+  using namespace lading;
+  struct Case {
+    u32 flags;
+    bool waits;
+  } cases[] = {
+      {0, false},
+      {RunAfterRestart, false},  // no phase: never run
+      {RunAfterFilesInstalled, false},
+      {RunAfterFilesInstalled | RunAfterRestart, true},
+      {RunOnFinishPage, false},
+      {RunOnFinishPage | RunAfterRestart | RunAndWait, true},
+      {RunAtSetupEnd, true},
+      {RunOnRequest | RunAsDocument, true},
+      {0x05000000u, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EXPECT_EQ(RunsInContinuation(c.flags), c.waits);
+  }
+}
+
+}  // namespace
+}  // namespace lading_test
