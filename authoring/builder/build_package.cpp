@@ -270,8 +270,11 @@ bool InLanguage(const ProjectFile& f, int language) {
 
 // The engine keeps paths in 260-byte buffers and formats messages into 1024 bytes; a longer
 // text would be cut on the user's machine, so it is refused here, where it can be fixed.
+// The licence and information texts go to a rich edit control whole (its limit is raised to
+// the text's length), so their bound is the 64 MB the engine unpacks a language record into,
+// shared with the language's other texts.
 void CheckLengths(const Project& p) {
-  constexpr size_t kPath = 259, kMessage = 1023, kText = 8191;
+  constexpr size_t kPath = 259, kMessage = 1023, kText = 8191, kLongText = 16u << 20;
   auto check = [](const std::string& text, size_t limit, const std::string& what, int line) {
     if (text.size() > limit)
       throw BuildError(what + " is " + std::to_string(text.size()) + " characters long; the engine takes at most " +
@@ -285,7 +288,9 @@ void CheckLengths(const Project& p) {
   for (const ProjectLanguage& lang : p.languages) {
     if (lang.defaultFolder) check(*lang.defaultFolder, kPath, "language folder", 0);
     for (const auto& [key, text] : lang.texts)
-      check(text, key.first == 7 ? kMessage : kText,
+      check(text, key == kLicenceTextKey || key == kInformationTextKey ? kLongText
+                  : key.first == 7                                     ? kMessage
+                                                                       : kText,
             "text " + std::to_string(key.first) + "." + std::to_string(key.second) + " of " + lang.name, 0);
   }
   for (const ProjectIniEntry& e : p.iniEntries) check(e.file, kPath, "ini.file", e.line);
