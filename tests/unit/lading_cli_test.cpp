@@ -272,7 +272,7 @@ TEST_F(LadingCli, NamesAndTextsTravelInTheLanguagesCodePage) {
 TEST_F(LadingCli, SplitPackagesAreReadAcrossTheirDataFiles) {
   fs::create_directories(dir_ / "out");
   std::string toml = std::string(kProject) + "\n";
-  toml.replace(toml.find("compression = \"smallest\""), 24, "compression = \"zlib\"\ndata_file_size = \"8K\"");
+  toml.replace(toml.find("compression = \"smallest\""), 24, "compression = \"zlib\"\ndata_file_size = \"10K\"");
   ASSERT_EQ(Build(toml), 0);
   EXPECT_TRUE(fs::exists(dir_ / "out/setup.D01"));
   EXPECT_TRUE(fs::exists(dir_ / "out/setup.D02"));
