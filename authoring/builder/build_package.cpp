@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <atomic>
 #include <cstring>
@@ -72,7 +73,12 @@ writer::StoredFile Pack(const Bytes& content, Compression compression) {
   if (compression == Compression::Bzip2) return writer::StoreFile(content, writer::Method::Bzip2);
   writer::StoredFile z = writer::StoreFile(content, writer::Method::Zlib);
   writer::StoredFile b = writer::StoreFile(content, writer::Method::Bzip2);
-  return b.data.size() < z.data.size() ? b : z;  // equal sizes keep zlib: faster to unpack
+  writer::StoredFile& best = b.data.size() < z.data.size() ? b : z;  // a tie keeps zlib: faster to unpack
+  // Already compressed data (.zip, .png, .gz) grows under both: stored blocks keep it at its
+  // size plus a few bytes of framing.
+  if (best.data.size() <= content.size() + 1) return std::move(best);
+  writer::StoredFile stored = writer::StoreFile(content, writer::Method::Zlib, writer::Effort::Stored);
+  return stored.data.size() < best.data.size() ? stored : best;
 }
 
 // The file's last write time, used for all three of its FILETIMEs (low, high each).
@@ -270,8 +276,11 @@ bool InLanguage(const ProjectFile& f, int language) {
 
 // The engine keeps paths in 260-byte buffers and formats messages into 1024 bytes; a longer
 // text would be cut on the user's machine, so it is refused here, where it can be fixed.
+// The licence and information texts go to a rich edit control whole (its limit is raised to
+// the text's length), so their bound is the 64 MB the engine unpacks a language record into,
+// shared with the language's other texts.
 void CheckLengths(const Project& p) {
-  constexpr size_t kPath = 259, kMessage = 1023, kText = 8191;
+  constexpr size_t kPath = 259, kMessage = 1023, kText = 8191, kLongText = 16u << 20;
   auto check = [](const std::string& text, size_t limit, const std::string& what, int line) {
     if (text.size() > limit)
       throw BuildError(what + " is " + std::to_string(text.size()) + " characters long; the engine takes at most " +
@@ -285,7 +294,9 @@ void CheckLengths(const Project& p) {
   for (const ProjectLanguage& lang : p.languages) {
     if (lang.defaultFolder) check(*lang.defaultFolder, kPath, "language folder", 0);
     for (const auto& [key, text] : lang.texts)
-      check(text, key.first == 7 ? kMessage : kText,
+      check(text, key == kLicenceTextKey || key == kInformationTextKey ? kLongText
+                  : key.first == 7                                     ? kMessage
+                                                                       : kText,
             "text " + std::to_string(key.first) + "." + std::to_string(key.second) + " of " + lang.name, 0);
   }
   for (const ProjectIniEntry& e : p.iniEntries) check(e.file, kPath, "ini.file", e.line);
@@ -494,9 +505,18 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
 
   writer::PayloadSplit split;
   if (p.dataFileSize) {
-    if (p.dataFileSize > 0xFFFFFFFFull) throw BuildError("data_file_size must be below 4 GB");
-    split.setupBytes = static_cast<uint32_t>(p.dataFileSize);
-    split.dataFileBytes = static_cast<uint32_t>(p.dataFileSize);
+    // data_file_size is what one disc holds: setup.exe on the first disc with the engine, the
+    // records and the start of the payload; each data file on a disc of its own with its
+    // 4-byte size. A data file holds at most 4 GB - 1 bytes (its size field, and ISO 9660's
+    // largest file).
+    uint64_t setupHead = std::max<uint64_t>(inputs.engineImage.size(), kMagicSearchFrom) + kMagicSize + 12;
+    for (const Bytes& r : records) setupHead += r.size();
+    if (setupHead >= p.dataFileSize)
+      throw BuildError("output.data_file_size: a disc of " + std::to_string(p.dataFileSize) +
+                       " bytes cannot hold the setup program, which takes " + std::to_string(setupHead) +
+                       " bytes before any file's data; choose a larger disc");
+    split.setupBytes = static_cast<uint32_t>(std::min<uint64_t>(p.dataFileSize - setupHead, 0xFFFFFFFFu));
+    split.dataFileBytes = static_cast<uint32_t>(std::min<uint64_t>(p.dataFileSize - 4, 0xFFFFFFFFu));
   }
   if (payload.size() > 0xFFFFFFFFull) throw BuildError("the files take more than 4 GB");
   writer::SetupFile setup;
@@ -522,13 +542,19 @@ void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPa
   };
   for (const auto& [path, bytes] : outputs) {
     std::string temporary = path + ".lading-" + std::to_string(ProcessNumber());
+    errno = 0;
     std::ofstream out(fs::u8path(temporary), std::ios::binary | std::ios::trunc);
+    int openError = out.is_open() ? 0 : errno;
     written.push_back(temporary);
     out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     out.close();
     if (!out) {
       discard();
-      throw BuildError("cannot write " + path);
+      // The C library's errno after the failed open says why (no such folder, no access);
+      // a failure while writing is most often a full disc.
+      int why = openError ? openError : errno;
+      throw BuildError("cannot write " + path + ": " +
+                       (why ? std::generic_category().message(why) : std::string("the write failed")));
     }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {

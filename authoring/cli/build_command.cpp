@@ -67,7 +67,7 @@ int RunBuild(const BuildOptions& options, const char* programPath) {
       inputs.uninstallerImage = ReadBytes(engineFolder / "uninstaller.exe");
   }
 
-  bool terminal = !options.quiet && authoring::ErrorStreamIsTerminal();
+  bool terminal = !options.loudness.quiet && authoring::ErrorStreamIsTerminal();
   authoring::BuildProgress progress;
   if (terminal)
     progress = [](uint32_t done, uint32_t total) {
@@ -88,10 +88,19 @@ int RunBuild(const BuildOptions& options, const char* programPath) {
     writer::SetupFile setup = authoring::BuildSetup(project, inputs, &report, progress);
     authoring::WriteSetupFiles(setup, options.outputPath);
     if (sign) authoring::SignProgramFile(signing, output);
-    if (!options.quiet) {
+    if (options.loudness.verbose) {
+      std::fprintf(stderr, "engine: %s, %zu bytes\n",
+                   FolderNamed(options) || !options.embeddedEngine ? "from a folder" : "built into lading",
+                   inputs.engineImage.size());
+      for (size_t i = 0; i < setup.dataFiles.size(); ++i)
+        std::fprintf(stderr, "%s: %zu bytes\n",
+                     writer::DataFileName(options.outputPath, static_cast<uint32_t>(i + 1)).c_str(),
+                     setup.dataFiles[i].size());
+    }
+    if (!options.loudness.quiet) {
       double ratio = report.unpackedBytes ? 100.0 * report.storedBytes / report.unpackedBytes : 100.0;
       std::string parts = setup.dataFiles.empty() ? "" : ", " + std::to_string(setup.dataFiles.size()) + " data files";
-      std::fprintf(stderr, "%s: %u files, %llu bytes stored as %llu (%.1f%%)%s\n",
+      std::fprintf(stderr, "%s: %u source files, %llu bytes stored as %llu (%.1f%%)%s\n",
                    options.outputPath.c_str(), report.files,
                    static_cast<unsigned long long>(report.unpackedBytes),
                    static_cast<unsigned long long>(report.storedBytes), ratio, parts.c_str());

@@ -17,6 +17,7 @@
 #include "reader/system_edits_reader.h"
 #include "reader/wizard_layout_reader.h"
 #include "writer/control_rows.h"
+#include "writer/setup_file.h"
 
 namespace lading::cli {
 namespace {
@@ -71,6 +72,54 @@ std::string EntryName(const FileInfo& f, uint32_t codePage) {
 
 bool HasStoredData(const FileInfo& f) {
   return !(f.flags & (FolderEntry | ExternalFile | SourceResident | Download)) && f.packedSize > 0;
+}
+
+// Stored data that lies beyond the payload found means a data file is missing: the first one
+// the reader did not find, named once rather than once for each file stored in it.
+struct MissingData {
+  std::string name;
+  uint32_t files = 0;  // distinct stored files that lie in it or in a later data file
+};
+
+MissingData FindMissingData(const SetupImage& setup, const reader::PayloadReader& payload) {
+  MissingData missing;
+  std::set<std::pair<uint32_t, uint32_t>> seen;
+  for (const reader::LanguageInfo& lang : setup.languages)
+    for (const FileInfo& f : lang.files)
+      if (HasStoredData(f) && uint64_t{f.dataOffset} + f.packedSize > payload.TotalSize() &&
+          seen.insert({f.dataOffset, f.packedSize}).second)
+        ++missing.files;
+  if (missing.files)
+    missing.name = writer::DataFileName(setup.path, static_cast<uint32_t>(payload.DataFiles().size() + 1));
+  return missing;
+}
+
+std::string DescribeMissing(const MissingData& m) {
+  return m.name + " is missing: " + std::to_string(m.files) + " stored files lie in it or in a later data file";
+}
+
+// `text` padded with blanks to `width` columns, counting UTF-8 code points rather than bytes,
+// so that a name such as "Café.txt" keeps the columns after it in line.
+std::string Padded(const std::string& text, size_t width) {
+  size_t columns = 0;
+  for (unsigned char c : text) columns += (c & 0xC0) != 0x80;
+  return columns < width ? text + std::string(width - columns, ' ') : text;
+}
+
+// The language record's flags in the words of the project file.
+std::string LanguageFlagNames(uint16_t flags) {
+  static const char* const names[] = {"check_space_at_full_size", "user_may_change_folder",
+                                      "record_folder (registry)", "record_folder (INI file)",
+                                      "reuse_existing uninstaller", "registered for removal",
+                                      "offer_run_now", "offer_run_after"};
+  std::string out;
+  for (unsigned bit = 0; bit < 16; ++bit) {
+    if (!(flags & (1u << bit))) continue;
+    char unknown[16];
+    std::snprintf(unknown, sizeof unknown, "0x%04X", 1u << bit);
+    out += (out.empty() ? "" : ", ") + std::string(bit < 8 ? names[bit] : unknown);
+  }
+  return out.empty() ? "none" : out;
 }
 
 int Fail(const std::string& message) {
@@ -139,18 +188,32 @@ void PrintLanguage(const SetupImage& setup, size_t n, const ReadOptions& options
   }
   std::printf("  pages         %s\n", pages.c_str());
   uint16_t flags = r.size() >= 2 ? static_cast<uint16_t>(r[0] | (r[1] << 8)) : 0;
-  std::printf("  flags         0x%04X\n", flags);
-  std::printf("  files         %zu\n", lang.files.size());
-  std::printf("    %-40s %-14s %10s %10s %6s  %s\n", "name", "destination", "size", "stored", "ratio", "flags");
+  std::printf("  flags         %s\n", LanguageFlagNames(flags).c_str());
+  size_t folders = 0, uninstallers = 0;
   for (const FileInfo& f : lang.files) {
-    std::string ratio = f.size ? std::to_string(static_cast<int>(100.0 * f.packedSize / f.size + 0.5)) + "%" : "-";
-    std::printf("    %-40s %-14s %10u %10u %6s  %s\n", EntryName(f, cp).c_str(),
-                authoring::DestinationName(f.destinationKind).c_str(), f.size, f.packedSize,
-                HasStoredData(f) ? ratio.c_str() : "-",
-                authoring::DescribeFileFlags(f.flags, f.fileOptions).c_str());
+    folders += (f.flags & FolderEntry) != 0;
+    uninstallers += (f.kind & UninstallerEntry) != 0;
+  }
+  // Entries of the file table; `build` counts distinct source files, `verify` distinct stored
+  // data (a file installed twice, or in two languages, is stored once).
+  std::printf("  files         %zu entries: %zu files, %zu folders%s\n", lang.files.size(),
+              lang.files.size() - folders - uninstallers, folders, uninstallers ? ", the uninstaller" : "");
+  std::printf("    %s %-14s %10s %10s %6s  %s\n", Padded("name", 40).c_str(), "destination", "size", "stored", "ratio",
+              "flags");
+  for (const FileInfo& f : lang.files) {
+    // The uninstaller is its program image and, stored, its uninstall log's end: its ratio
+    // says nothing.
+    bool uninstaller = f.kind & UninstallerEntry;
+    uint64_t size = uninstaller ? setup.uninstaller.size() + uint64_t{f.size} : f.size;
+    std::string ratio = f.size && HasStoredData(f) && !uninstaller
+                            ? std::to_string(static_cast<int>(100.0 * f.packedSize / f.size + 0.5)) + "%"
+                            : "-";
+    std::printf("    %s %-14s %10llu %10u %6s  %s\n", Padded(EntryName(f, cp), 40).c_str(),
+                authoring::DestinationName(f.destinationKind).c_str(), static_cast<unsigned long long>(size),
+                f.packedSize, ratio.c_str(), authoring::DescribeFileFlags(f.flags, f.fileOptions).c_str());
   }
   PrintSystemEdits(lang, cp);
-  if (!options.showTexts) return;
+  if (!options.showTexts && !options.loudness.verbose) return;
   std::printf("  texts\n");
   for (int s = 0; s < 13; ++s)
     for (int i = 0; i < reader::SectionSize(r, s); ++i) {
@@ -281,6 +344,7 @@ int RunInspect(const ReadOptions& options) {
   try {
     SetupImage setup = reader::ReadSetup(options.setupPath);
     reader::PayloadReader payload(setup);
+    if (options.loudness.quiet) return 0;  // the exit code says whether it reads
     std::printf("%s: %llu bytes, engine image %u bytes, package from offset %u\n",
                 options.setupPath.c_str(), static_cast<unsigned long long>(setup.fileSize),
                 setup.packageAt, setup.packageAt);
@@ -288,6 +352,8 @@ int RunInspect(const ReadOptions& options) {
                 setup.payloadInSetup);
     for (const auto& [name, size] : payload.DataFiles())
       std::printf(", %u in %s", size, fs::u8path(name).filename().u8string().c_str());
+    MissingData missing = FindMissingData(setup, payload);
+    if (missing.files) std::printf("; %s", DescribeMissing(missing).c_str());
     std::printf(")\n\nrecords\n  %-8s %-18s %5s %10s %10s %s\n", "offset", "kind", "lang", "stored", "unpacked", "method");
     for (const reader::RecordInfo& r : setup.records)
       std::printf("  %-8llu %-18s %5s %10u %10u %s\n", static_cast<unsigned long long>(r.offset),
@@ -333,14 +399,22 @@ int RunVerify(const ReadOptions& options) {
       return Fail("the engine image is too large: the package must start below offset 200000");
     std::set<std::pair<uint32_t, uint32_t>> checked;
     uint32_t files = 0, problems = 0;
+    MissingData missing = FindMissingData(setup, payload);
+    if (missing.files) {
+      std::fprintf(stderr, "lading: %s\n", DescribeMissing(missing).c_str());
+      files = problems = missing.files;
+    }
     for (size_t n = 0; n < setup.languages.size(); ++n) {
       for (const FileInfo& f : setup.languages[n].files) {
         if (!HasStoredData(f) || !checked.insert({f.dataOffset, f.packedSize}).second) continue;
+        if (uint64_t{f.dataOffset} + f.packedSize > payload.TotalSize()) continue;  // counted above
         ++files;
         try {
           uint32_t checksum = reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size,
                                                    [](const uint8_t*, size_t) {});
           if (checksum != f.checksum) throw ReadError("checksum differs");
+          if (options.loudness.verbose)
+            std::printf("verified %s\n", Shown(f.strings[0], options.codePage).c_str());
         } catch (const ReadError& e) {
           std::fprintf(stderr, "lading: language %zu, %s: %s\n", n,
                        Shown(f.strings[0], options.codePage).c_str(), e.what());
@@ -349,7 +423,10 @@ int RunVerify(const ReadOptions& options) {
       }
     }
     if (problems) return Fail(std::to_string(problems) + " of " + std::to_string(files) + " stored files are damaged");
-    std::printf("%s: %u stored files verified, %zu data files\n", options.setupPath.c_str(), files,
+    if (options.loudness.quiet) return 0;
+    // Distinct stored data: a file installed twice or in several languages, and the
+    // uninstaller's log, count once each.
+    std::printf("%s: %u stored data verified, %zu data files\n", options.setupPath.c_str(), files,
                 payload.DataFiles().size());
     std::printf("setup program: %s\n", DescribeSignature(SetupHead(options.setupPath), setup.fileSize).c_str());
     if (!setup.uninstaller.empty())
@@ -366,6 +443,8 @@ int RunExtract(const ReadOptions& options) {
     if (options.language < 0 || static_cast<size_t>(options.language) >= setup.languages.size())
       return Fail("the package has languages 0 to " + std::to_string(setup.languages.size() - 1));
     reader::PayloadReader payload(setup);
+    MissingData missing = FindMissingData(setup, payload);
+    if (missing.files) return Fail(DescribeMissing(missing));
     fs::path root = fs::u8path(options.directory);
     uint32_t written = 0;
     for (const FileInfo& f : setup.languages[options.language].files) {
@@ -393,9 +472,11 @@ int RunExtract(const ReadOptions& options) {
       }
       if (!HasStoredData(f)) continue;
       ExtractFile(setup, payload, f, target);
+      if (options.loudness.verbose) std::printf("%s\n", target.u8string().c_str());
       ++written;
     }
-    std::printf("%s: %u files extracted to %s\n", options.setupPath.c_str(), written, root.u8string().c_str());
+    if (!options.loudness.quiet)
+      std::printf("%s: %u files extracted to %s\n", options.setupPath.c_str(), written, root.u8string().c_str());
   } catch (const ReadError& e) {
     return Fail(e.what());
   } catch (const fs::filesystem_error& e) {

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/code_page.h"
+#include "project/disc_media.h"
 #include "project/default_texts.h"
 #include "project/names.h"
 #include "project/source_pattern.h"
@@ -116,7 +117,7 @@ RegistryPlace ReadRegistryPlace(Table t, bool needsValue) {
   return place;
 }
 
-// "650M", "1.44M", "100K" or a number of bytes.
+// A named disc, "650M", "100K" (units of 1024 bytes) or a number of bytes.
 uint64_t ReadSize(Table& t, const std::string& key) {
   const toml::node* n = t.Node(key);
   if (!n) return 0;
@@ -127,12 +128,13 @@ uint64_t ReadSize(Table& t, const std::string& key) {
   }
   if (!n->is_string()) Fail(n, t.KeyPath(key), "must be a size such as 650M or a number of bytes");
   std::string text = n->as_string()->get();
+  if (std::optional<uint64_t> capacity = MediaCapacity(text)) return *capacity;
   size_t used = 0;
   double number = 0;
   try {
     number = std::stod(text, &used);
   } catch (...) {
-    Fail(n, t.KeyPath(key), "must be a size such as 650M or a number of bytes");
+    Fail(n, t.KeyPath(key), "must be floppy, cd650, cd700, dvd, a size such as 650M or a number of bytes");
   }
   std::string unit = text.substr(used);
   double scale = unit.empty() ? 1 : unit == "K" ? 1024 : unit == "M" ? 1048576 : unit == "G" ? 1073741824.0 : -1;

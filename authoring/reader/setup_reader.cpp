@@ -145,13 +145,14 @@ SetupImage ReadSetup(const std::string& path) {
   setup.path = path;
   File file(path);
   setup.fileSize = file.size();
-  if (setup.fileSize <= kMagicSearchFrom) throw ReadError(path + " is too short to be a setup program");
+  const std::string notSetup = path + " is not a setup program made by lading or a compatible tool";
+  if (setup.fileSize <= kMagicSearchFrom) throw ReadError(notSetup + " (too short)");
   uint64_t windowEnd = std::min<uint64_t>(setup.fileSize, kSearchWindowEnd);
   Bytes window = file.Read(kSearchWindowStart, windowEnd - kSearchWindowStart, "the search window");
   size_t found = 0;
   for (size_t at = kMagicSearchFrom - kSearchWindowStart; at + kMagicSize <= window.size(); ++at)
     if (std::memcmp(&window[at], kPackageMagic, kMagicSize) == 0) { found = at + kSearchWindowStart; break; }
-  if (!found) throw ReadError(path + " holds no package: no magic between offsets 1020 and 199999");
+  if (!found) throw ReadError(notSetup + " (no package follows a program image)");
   setup.packageAt = static_cast<uint32_t>(found);
 
   uint64_t at = found + kMagicSize;

@@ -17,10 +17,10 @@ uint32_t SizeField(size_t size) {
 
 namespace {
 
-Bytes CompressZlib(const Bytes& plain) {
+Bytes CompressZlib(const Bytes& plain, int level) {
   uLongf size = compressBound(static_cast<uLong>(plain.size()));
   Bytes out(size);
-  if (compress2(out.data(), &size, plain.data(), static_cast<uLong>(plain.size()), 9) != Z_OK)
+  if (compress2(out.data(), &size, plain.data(), static_cast<uLong>(plain.size()), level) != Z_OK)
     throw std::runtime_error("zlib compression failed");
   out.resize(size);
   return out;
@@ -42,7 +42,8 @@ Bytes CompressBzip2(const Bytes& plain) {
 
 Bytes CompressStream(const Bytes& plain, Method method, Effort effort) {
   if (method == Method::Bzip2) return CompressBzip2(plain);
-  return effort == Effort::Strongest ? CompressZlibStrongest(plain) : CompressZlib(plain);
+  if (effort == Effort::Strongest) return CompressZlibStrongest(plain);
+  return CompressZlib(plain, effort == Effort::Stored ? 0 : 9);
 }
 
 Bytes EncodeChunk(uint16_t id, const Bytes& data, uint16_t flags) {

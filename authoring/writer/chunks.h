@@ -12,9 +12,10 @@ namespace lading::writer {
 enum class Method : uint8_t { Zlib = 1, Bzip2 = 2 };
 
 // How hard the zlib encoder works. Either way the stream is one the same inflate reads: the
-// choice is between zlib's level 9 and the slower, smaller search of strongest_deflate.h.
-// bzip2 has one strength (900k blocks) and ignores it.
-enum class Effort : uint8_t { Standard, Strongest };
+// choice is between zlib's level 9, the slower, smaller search of strongest_deflate.h, and
+// level 0 (stored blocks: the bytes as they are, 5 bytes of framing per 64 KB, for data that
+// does not compress). bzip2 has one strength (900k blocks) and ignores it.
+enum class Effort : uint8_t { Standard, Strongest, Stored };
 
 // The compressed stream alone: zlib with its header and Adler-32 trailer, or bzip2 with 900k
 // blocks. Deterministic for equal input.

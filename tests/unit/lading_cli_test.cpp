@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,7 +13,9 @@
 #include "golden_package.h"
 #include "temp_folder.h"
 #include "formats/package_format.h"
+#include "project/disc_media.h"
 #include "reader/setup_reader.h"
+#include "writer/setup_file.h"
 
 namespace lading::cli {
 namespace {
@@ -54,7 +57,7 @@ class LadingCli : public ::testing::Test {
     o.projectPath = (dir_ / "project" / "lading.toml").string();
     o.outputPath = (dir_ / output).string();
     o.engineFolder = (dir_ / "engine").string();
-    o.quiet = true;
+    o.loudness.quiet = true;
     return RunBuild(o, "lading");
   }
   ReadOptions Read(const std::string& setup = "out/setup.exe") {
@@ -90,7 +93,16 @@ TEST_F(LadingCli, BuildVerifyExtractGivesBackEveryFile) {
   EXPECT_EQ(RunInspect(Read()), 0);
   std::string listing = testing::internal::GetCapturedStdout();
   EXPECT_NE(listing.find("data\\deep\\notes.txt"), std::string::npos) << listing;
-  EXPECT_NE(listing.find("uninstall.exe (uninstaller)"), std::string::npos);
+  // The uninstaller's row gives its whole size (program and log end) and no ratio; the flags
+  // have names; the count says what it counts.
+  size_t row = listing.find("uninstall.exe (uninstaller)");
+  ASSERT_NE(row, std::string::npos) << listing;
+  std::string line = listing.substr(row, listing.find('\n', row) - row);
+  EXPECT_NE(line.find(" 3008 "), std::string::npos) << line;
+  EXPECT_EQ(line.find('%'), std::string::npos) << line;
+  EXPECT_NE(listing.find("flags         user_may_change_folder"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("files         6 entries: 3 files, 2 folders, the uninstaller"), std::string::npos)
+      << listing;
   ASSERT_EQ(RunExtract(Read()), 0);
   EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / "app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
   EXPECT_TRUE(fs::exists(dir_ / "extracted" / "empty.dat"));
@@ -128,6 +140,43 @@ TEST_F(LadingCli, ZlibMaxGivesASmallerSetupThatVerifiesAndExtracts) {
                 lading_test::ReadWholeFile(dir_ / "project" / "files" / name))
           << c.what << ": " << name;
   }
+}
+
+// "smallest" keeps data that neither zlib nor bzip2 makes smaller (already compressed files)
+// in zlib's stored blocks: the method byte, zlib's 6 bytes and 5 bytes per 64 KB block more
+// than the file, where both methods would add far more on large noise.
+TEST_F(LadingCli, SmallestStoresWhatNeitherMethodShrinks) {
+  struct Case { const char* name; size_t size; };
+  const Case cases[] = {{"one.bin", 1}, {"small.bin", 300}, {"large.bin", 200000}};
+  std::string toml = "[product]\nname = \"Stored\"\n[output]\ncompression = \"smallest\"\n";
+  for (const Case& c : cases) {
+    WriteAll(dir_ / "project" / "files" / c.name, Noise(c.size, static_cast<uint32_t>(c.size)));
+    toml += "[[files]]\nsource = \"files/" + std::string(c.name) + "\"\n";
+  }
+  toml += "[[files]]\nsource = \"files/sub/deep/notes.txt\"\n";  // compresses: stays compressed
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(Build(toml), 0);
+  reader::SetupImage setup = reader::ReadSetup((dir_ / "out/setup.exe").string());
+  ASSERT_EQ(setup.languages.size(), 1u);
+  size_t checked = 0;
+  for (const reader::FileInfo& f : setup.languages[0].files) {
+    if (f.strings[0] == "notes.txt") {
+      EXPECT_LT(f.packedSize, 1000u);
+      ++checked;
+    }
+    for (const Case& c : cases) {
+      if (f.strings[0] != c.name) continue;
+      size_t blocks = (c.size + 65534) / 65535;
+      EXPECT_LE(f.packedSize, c.size + 1 + 6 + 5 * blocks) << c.name;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 4u);
+  EXPECT_EQ(RunVerify(Read()), 0);
+  ASSERT_EQ(RunExtract(Read()), 0);
+  for (const Case& c : cases)
+    EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / c.name), Noise(c.size, static_cast<uint32_t>(c.size)))
+        << c.name;
 }
 
 TEST_F(LadingCli, TheSameProjectGivesTheSameBytes) {
@@ -192,6 +241,24 @@ TEST_F(LadingCli, NamesAndTextsTravelInTheLanguagesCodePage) {
   EXPECT_TRUE(holds(setup.languages[1].uninstallData,
                     "\xD3\xE4\xE0\xEB\xE8\xF2\xFC \xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0?"))
       << "Удалить Программа? in code page 1251";
+  // Columns stay in line after a name with non-ASCII letters: the size column ends at the
+  // same code point on every row.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunInspect(Read()), 0);
+  std::string english = testing::internal::GetCapturedStdout();
+  auto sizeColumnEnd = [&english](const std::string& name) {
+    size_t at = english.find("    " + name);
+    if (at == std::string::npos) return size_t{0};
+    size_t end = english.find('\n', at);
+    std::string line = english.substr(at, end - at);
+    size_t sizeEnd = line.find_first_of("0123456789", 44);
+    while (sizeEnd < line.size() && std::isdigit(static_cast<unsigned char>(line[sizeEnd]))) ++sizeEnd;
+    size_t columns = 0;
+    for (size_t i = 0; i < sizeEnd && i < line.size(); ++i) columns += (line[i] & 0xC0) != 0x80;
+    return columns;
+  };
+  EXPECT_NE(sizeColumnEnd(cafe), 0u) << english;
+  EXPECT_EQ(sizeColumnEnd(cafe), sizeColumnEnd("uninstall.exe")) << english;
   ASSERT_EQ(RunExtract(Read()), 0);
   EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / fs::u8path(cafe)), Bytes{'c'});
   ReadOptions russian = Read();
@@ -205,16 +272,70 @@ TEST_F(LadingCli, NamesAndTextsTravelInTheLanguagesCodePage) {
 TEST_F(LadingCli, SplitPackagesAreReadAcrossTheirDataFiles) {
   fs::create_directories(dir_ / "out");
   std::string toml = std::string(kProject) + "\n";
-  toml.replace(toml.find("compression = \"smallest\""), 24, "compression = \"zlib\"\ndata_file_size = \"4K\"");
+  toml.replace(toml.find("compression = \"smallest\""), 24, "compression = \"zlib\"\ndata_file_size = \"10K\"");
   ASSERT_EQ(Build(toml), 0);
   EXPECT_TRUE(fs::exists(dir_ / "out/setup.D01"));
   EXPECT_TRUE(fs::exists(dir_ / "out/setup.D02"));
   EXPECT_EQ(RunVerify(Read()), 0);
   ASSERT_EQ(RunExtract(Read()), 0);
   EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / "app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
+  // A missing data file is named once, whatever the number of files stored in it.
   fs::remove(dir_ / "out/setup.D02");
-  EXPECT_NE(RunVerify(Read()), 0);
-  EXPECT_NE(RunExtract(Read()), 0);
+  auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunVerify(Read()), 1);
+  std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count(message, "setup.D02 is missing"), 1u) << message;
+  EXPECT_EQ(count(message, "lies beyond"), 0u) << message;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunExtract(Read()), 1);
+  message = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count(message, "setup.D02 is missing"), 1u) << message;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunInspect(Read()), 0);
+  message = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(count(message, "setup.D02 is missing"), 1u) << message;
+}
+
+// data_file_size names what one disc holds: setup.exe (engine, records and the payload's
+// start) fits the first disc, each data file a disc of its own; a disc too small for the
+// setup program's own bytes is refused with the figures.
+TEST_F(LadingCli, DiscLayoutsFitTheirCapacity) {
+  struct Media { const char* name; uint64_t bytes; };
+  const Media media[] = {{"floppy", 1457664},
+                         {"cd650", 333000ull * 2048 - 1048576},
+                         {"cd700", 360000ull * 2048 - 1048576},
+                         {"dvd", 2298496ull * 2048 - 1048576}};
+  for (const Media& m : media) EXPECT_EQ(authoring::MediaCapacity(m.name), m.bytes) << m.name;
+  EXPECT_FALSE(authoring::MediaCapacity("1.44M"));
+
+  WriteAll(dir_ / "project" / "files" / "big.bin", Noise(3500000, 7));
+  fs::create_directories(dir_ / "out");
+  const std::string files = "[[files]]\nsource = \"files/big.bin\"\n[[files]]\nsource = \"files/app.exe\"\n";
+  struct Case { const char* size; uint64_t capacity; size_t dataFiles; };
+  const Case cases[] = {{"\"floppy\"", 1457664, 2}, {"1457664", 1457664, 2}, {"\"1M\"", 1048576, 3}};
+  for (const Case& c : cases) {
+    for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+    ASSERT_EQ(Build("[product]\nname = \"Discs\"\n[output]\ndata_file_size = " + std::string(c.size) + "\n" + files), 0)
+        << c.size;
+    EXPECT_EQ(fs::file_size(dir_ / "out/setup.exe"), c.capacity) << c.size << ": the first disc is filled";
+    size_t dataFiles = 0;
+    for (uint32_t n = 1; fs::exists(dir_ / ("out/" + fs::path(writer::DataFileName("setup.exe", n)).string())); ++n) {
+      EXPECT_LE(fs::file_size(dir_ / ("out/" + writer::DataFileName("setup.exe", n))), c.capacity) << c.size << " " << n;
+      ++dataFiles;
+    }
+    EXPECT_EQ(dataFiles, c.dataFiles) << c.size;
+    EXPECT_EQ(RunVerify(Read()), 0) << c.size;
+  }
+  // The engine image alone (4,096 bytes here) fills a disc of 4K.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Build("[product]\nname = \"Discs\"\n[output]\ndata_file_size = \"4K\"\n" + files), 1);
+  std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("a disc of 4096 bytes cannot hold the setup program"), std::string::npos) << message;
 }
 
 TEST_F(LadingCli, ReadsASetupProgramItDidNotMake) {
@@ -291,6 +412,66 @@ TEST_F(LadingCli, IdenticalFilesAreStoredOnceUnlessThePayloadIsSplit) {
   ASSERT_EQ(RunExtract(Read("out/shared.exe")), 0);
   EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/copy/app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
   EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
+}
+
+}  // namespace
+}  // namespace lading::cli
+
+namespace lading::cli {
+namespace {
+
+// The conventions of the command line: exit codes 0, 1 and 2 only, the program named
+// "lading" whatever path started it, unknown commands and options named, --quiet and
+// --verbose on every command, the reason a file cannot be written or read.
+TEST_F(LadingCli, TheCommandLineKeepsItsConventions) {
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(Build(kProject), 0);
+  WriteAll(dir_ / "notes.txt", Bytes(5000, 'x'));
+  const std::string setup = (dir_ / "out/setup.exe").string(), project = (dir_ / "project/lading.toml").string();
+  const std::string engine = (dir_ / "engine").string();
+  struct Case {
+    std::vector<std::string> arguments;  // after the program's path
+    int exitCode;
+    std::string out;                     // expected in stdout, "" when stdout must stay empty
+    std::string err;                     // expected in stderr, "" when stderr must stay empty
+  };
+  const Case cases[] = {
+      {{"bogus"}, 2, "", "lading: unknown command \"bogus\" (the commands are build, inspect"},
+      {{"version"}, 2, "", "did you mean lading --version?"},
+      {{}, 2, "", "lading: A subcommand is required"},
+      {{"build"}, 2, "", "project is required"},
+      {{"verify", setup, "--frobnicate"}, 2, "", "--frobnicate"},
+      {{"verify", setup, "--quiet", "--verbose"}, 2, "", "exclude each other"},
+      {{"build", "--help"}, 0, "Usage: lading build [OPTIONS] project", ""},
+      {{"--help"}, 0, "Exit codes: 0 done, 1 the project", ""},
+      {{"verify", setup, "--quiet"}, 0, "", ""},
+      {{"verify", setup, "-v"}, 0, "verified app.exe", ""},
+      {{"inspect", setup, "-q"}, 0, "", ""},
+      {{"extract", setup, "-d", (dir_ / "x").string(), "--verbose"}, 0, "notes.txt", ""},
+      {{"extract", setup, "-d", (dir_ / "y").string(), "--quiet"}, 0, "", ""},
+      {{"inspect", (dir_ / "notes.txt").string()}, 1, "",
+       "is not a setup program made by lading or a compatible tool"},
+      {{"build", project, "--engine", engine, "-q", "-o", (dir_ / "nodir/x/setup.exe").string()}, 1, "",
+       "cannot write " + (dir_ / "nodir/x/setup.exe").string() + ": No such file or directory"},
+      {{"build", project, "--engine", engine, "--verbose", "-o", (dir_ / "out/v.exe").string()}, 0, "",
+       "engine: from a folder, 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"/home/someone/build/native/authoring/lading"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    std::string line;
+    for (const std::string& a : c.arguments) line += a + " ";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = RunCommandLine(arguments, "lading 0.0.0", BuildOptions{});
+    std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.exitCode) << line << "\n" << err;
+    if (!c.out.empty()) EXPECT_NE(out.find(c.out), std::string::npos) << line << "\n" << out;
+    else EXPECT_EQ(out, "") << line;
+    if (!c.err.empty()) EXPECT_NE(err.find(c.err), std::string::npos) << line << "\n" << err;
+    else EXPECT_EQ(err, "") << line;
+    EXPECT_EQ((out + err).find("/home/someone"), std::string::npos) << line << "\n" << out << err;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "test_support.h"
@@ -47,11 +48,15 @@ std::vector<HWND> ChildDialogs(HWND parent) {
 }
 
 std::string TextOf(HWND window) {
-  char text[4096] = "";
-  // WM_GETTEXT is carried across processes; GetWindowText is not for controls.
-  DWORD_PTR ignored;
-  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                      SMTO_ABORTIFHUNG, 2000, &ignored);
+  // WM_GETTEXT is carried across processes; GetWindowText is not for controls. The length
+  // sizes the buffer: a licence page holds more than 64 KB.
+  DWORD_PTR length = 0;
+  SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
+  std::string text(length + 1, '\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
+                      SMTO_ABORTIFHUNG, 2000, &copied);
+  text.resize(std::min<size_t>(copied, length));
   return text;
 }
 

@@ -75,9 +75,10 @@ class WizardPagesTest : public ::testing::Test {
     CreateDirectoryA((folder_ + "project\\files").c_str(), nullptr);
     WriteText(folder_ + "project\\files\\readme.txt", "read me");
     WriteText(folder_ + "project\\files\\liesmich.txt", "lies mich");
-    // Longer than any fixed text buffer of a control: a licence is shown whole.
+    // Longer than a rich edit control's default limit of 32,767 characters and than lading's
+    // limit of other texts: a licence of 64 KB is built and shown whole.
     std::string licence;
-    while (licence.size() < 3000) licence += std::string(kLicenceLine) + "\n";
+    while (licence.size() < 65536) licence += std::string(kLicenceLine) + "\n";
     WriteText(folder_ + "project\\licence.txt", licence);
     licence_ = licence;
     for (size_t at = licence_.find('\n'); at != std::string::npos; at = licence_.find('\n', at + 2))

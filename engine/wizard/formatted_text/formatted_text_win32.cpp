@@ -86,8 +86,12 @@ void SetFormattedText(void* window, const char* text) {
     return;
   }
   ParseMarkup(text, length, &parsed);
+  bool rich = IsRichEdit(control);
+  // A rich edit control takes at most 32,767 characters unless told otherwise, and cuts a
+  // longer WM_SETTEXT there: a licence is shown whole.
+  if (rich) SendMessageA(control, EM_EXLIMITTEXT, 0, length + 1);
   SetWindowTextA(control, parsed.plain);
-  if (IsRichEdit(control)) {
+  if (rich) {
     ApplyRuns(control, parsed);
     if (parsed.linkCount != 0) {
       RegisterLinkTable(control, parsed.links);
