@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "builder/code_signing.h"
 
@@ -9,7 +10,10 @@ namespace lading::cli {
 
 struct BuildOptions {
   std::string projectPath;
-  std::string outputPath = "setup.exe";
+  // Empty: the project's [output] file, else setup.exe in the current folder.
+  std::string outputPath;
+  std::vector<std::string> defines;  // -D NAME=VALUE
+  bool strict = false;               // warnings fail the build
   std::string engineFolder;
   bool quiet = false;
   authoring::SigningOptions signing;
