@@ -82,7 +82,7 @@ TEST_F(BuilderTest, FilesThatWouldOverwriteEachOtherAreRefused) {
       {"[[files]]\nsource = \"files/a.txt\"\n[[files]]\nsource = \"files/a.txt\"\nfolder = \"sub\"\n", 0, ""},
       {"[[files]]\nsource = \"files/a.txt\"\nplatforms = [\"win95\", \"win98\"]\n[[files]]\n"
        "source = \"files/b.txt\"\nname = \"a.txt\"\nplatforms = [\"winxp\"]\n", 0, ""},
-      {"[[language]]\n[[language]]\nname = \"Other\"\n[[files]]\nsource = \"files/a.txt\"\nlanguages = [0]\n"
+      {"[[language]]\n[[language]]\nid = 0x0407\n[[files]]\nsource = \"files/a.txt\"\nlanguages = [0]\n"
        "[[files]]\nsource = \"files/b.txt\"\nname = \"a.txt\"\nlanguages = [1]\n", 0, ""},
       {"[[files]]\nsource = \"files/a.txt\"\n[[files]]\nsource = \"files/a.txt\"\ndestination = \"windows\"\n", 0,
        ""},
