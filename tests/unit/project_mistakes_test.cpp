@@ -87,7 +87,7 @@ TEST_F(ProjectMistakes, EachMistakeIsNamedWithFileLineKeyAndTheFix) {
       {head + app + "languages = [3]\n", 5, "files[0].languages", "languages 0 to 0"},
       {head + "[install]\nuser_may_change_folder = \"yes\"\n", 4, "install.user_may_change_folder",
        "must be true or false"},
-      {head + "include = [\"common.toml\"]\n", 3, "include", "cannot read \"common.toml\""},
+      {"include = [\"common.toml\"]\n" + head, 1, "include", "cannot read \"common.toml\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toml);
@@ -214,7 +214,7 @@ TEST_F(ProjectMistakes, IncludedFilesAreMergedBeforeTheProjectsOwnKeys) {
 TEST_F(ProjectMistakes, FilesNameTheirLanguagesByNumberOrName) {
   const std::string head =
       "[product]\nname = \"X\"\n[[language]]\n[[language]]\nid = 0x0407\n[[language]]\nid = 0x040C\n"
-      "name = \"Fran\xC3\xA7ais (Canada)\"\n[[files]]\nsource = \"files/app.exe\"\n";
+      "name = \"Fran\xC3\xA7" "ais (Canada)\"\n[[files]]\nsource = \"files/app.exe\"\n";
   struct Case { const char* languages; std::vector<int> indices; };
   const Case cases[] = {
       {"[\"german\"]", {1}},
