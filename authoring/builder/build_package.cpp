@@ -281,29 +281,39 @@ bool InLanguage(const ProjectFile& f, int language) {
 // shared with the language's other texts.
 void CheckLengths(const Project& p) {
   constexpr size_t kPath = 259, kMessage = 1023, kText = 8191, kLongText = 16u << 20;
-  auto check = [](const std::string& text, size_t limit, const std::string& what, int line) {
-    if (text.size() > limit)
-      throw BuildError(what + " is " + std::to_string(text.size()) + " characters long; the engine takes at most " +
-                       std::to_string(limit), line);
+  // Named at the key the text was written under; an entry of a list by its line.
+  auto check = [&p](const std::string& text, size_t limit, const std::string& key, int line) {
+    if (text.size() <= limit) return;
+    SourcePlace place = p.PlaceOf(key);
+    if (line) place.line = line;
+    throw BuildError(place, key,
+                     "is " + std::to_string(text.size()) + " characters long; the engine takes at most " +
+                         std::to_string(limit));
   };
   check(p.defaultFolder, kPath, "install.folder", 0);
   check(p.requiredFile, kPath, "install.required_file", 0);
   if (p.folderRegistry) check(p.folderRegistry->key, kPath, "install.folder_registry.key", 0);
   if (p.installedKey) check(p.installedKey->key, kPath, "install.installed_key.key", 0);
   if (p.folderIni) check(p.folderIni->file, kPath, "install.folder_ini.file", 0);
-  for (const ProjectLanguage& lang : p.languages) {
-    if (lang.defaultFolder) check(*lang.defaultFolder, kPath, "language folder", 0);
-    for (const auto& [key, text] : lang.texts)
-      check(text, key == kLicenceTextKey || key == kInformationTextKey ? kLongText
-                  : key.first == 7                                     ? kMessage
-                                                                       : kText,
-            "text " + std::to_string(key.first) + "." + std::to_string(key.second) + " of " + lang.name, 0);
+  for (size_t i = 0; i < p.languages.size(); ++i) {
+    const ProjectLanguage& lang = p.languages[i];
+    const std::string at = "language[" + std::to_string(i) + "]";
+    if (lang.defaultFolder)
+      check(*lang.defaultFolder, kPath, p.places.count(at + ".folder") ? at + ".folder" : "install.folder", 0);
+    for (const auto& [key, text] : lang.texts) {
+      // A text given in the project, else the file it was read from, else a built-in text.
+      std::string where = at + ".texts." + std::to_string(key.first) + "." + std::to_string(key.second);
+      const char* file = key == kLicenceTextKey ? "licence_file" : key == kInformationTextKey ? "information_file" : nullptr;
+      if (!p.places.count(where) && file)
+        where = p.places.count(at + "." + file) ? at + "." + file : std::string("wizard.") + file;
+      check(text, file ? kLongText : key.first == 7 ? kMessage : kText, where, 0);
+    }
   }
   for (const ProjectIniEntry& e : p.iniEntries) check(e.file, kPath, "ini.file", e.line);
   for (const ProjectFileEdit& e : p.fileEdits) check(e.file, kPath, "file_edits.file", e.line);
   for (const ProjectFile& f : p.files) {
-    check(f.packageName, kPath, "the installed name " + f.packageName, f.line);
-    check(f.customFolder, kPath, "custom_folder", f.line);
+    check(f.packageName, kPath, "files: the installed name " + f.packageName, f.line);
+    check(f.customFolder, kPath, "files: custom_folder", f.line);
   }
 }
 
@@ -342,6 +352,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   for (size_t language = 0; language < p.languages.size(); ++language) {
     inLanguage.push_back(InCodePageOf(p, language));
     CheckLengths(inLanguage.back());
+    CheckDestinationLengths(inLanguage.back(), language);
     CheckDistinctDestinations(inLanguage.back(), language);
   }
   if (inLanguage.empty()) CheckLengths(p);
@@ -544,17 +555,18 @@ void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPa
     std::string temporary = path + ".lading-" + std::to_string(ProcessNumber());
     errno = 0;
     std::ofstream out(fs::u8path(temporary), std::ios::binary | std::ios::trunc);
-    int openError = out.is_open() ? 0 : errno;
+    std::string reason = out.is_open() ? "" : std::strerror(errno ? errno : EACCES);
     written.push_back(temporary);
     out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     out.close();
     if (!out) {
       discard();
-      // The C library's errno after the failed open says why (no such folder, no access);
-      // a failure while writing is most often a full disc.
-      int why = openError ? openError : errno;
-      throw BuildError("cannot write " + path + ": " +
-                       (why ? std::generic_category().message(why) : std::string("the write failed")));
+      // The reason the system gave, and in plain words the commonest one.
+      std::error_code ec;
+      fs::path folder = fs::absolute(fs::u8path(path), ec).parent_path();
+      if (!fs::is_directory(folder, ec)) reason = "the folder " + folder.u8string() + " does not exist";
+      if (reason.empty()) reason = "the disk may be full";
+      throw BuildError("cannot write " + path + ": " + reason);
     }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {

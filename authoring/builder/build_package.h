@@ -27,10 +27,15 @@ struct BuildReport {
 // (done, total) after each compressed file.
 using BuildProgress = std::function<void(uint32_t, uint32_t)>;
 
-// A problem found while building, naming the project file's line where one applies.
+// A problem found while building, naming the project file's line where one applies, and
+// the file when the key was written in a file that the project includes.
 struct BuildError : std::runtime_error {
   BuildError(const std::string& message, int line = 0) : std::runtime_error(message), line(line) {}
+  // At the place where `key` was written: "key: message".
+  BuildError(const SourcePlace& place, const std::string& key, const std::string& message)
+      : std::runtime_error(key + ": " + message), line(place.line), file(place.file) {}
   int line;
+  std::string file;
 };
 
 // The whole file at `path`; a BuildError of the project file's `line` when it cannot be read.

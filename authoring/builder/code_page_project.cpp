@@ -9,33 +9,43 @@
 namespace lading::authoring {
 namespace {
 
+// Turns texts into one language's code page; a text that does not fit is reported at the
+// key it was written under, naming the language.
 class Converter {
  public:
-  explicit Converter(uint32_t codePage) : codePage_(codePage) {}
-  void operator()(std::string& text, const std::string& what, int line = 0) const {
+  Converter(const Project& p, size_t language)
+      : project_(p), language_(language), codePage_(CodePageOf(p.languages.at(language))) {}
+  // `key` is the text's key path; `line` the line of an entry whose key path is not kept.
+  void operator()(std::string& text, const std::string& key, int line = 0) const {
     std::optional<std::string> converted = Utf8ToCodePage(text, codePage_);
-    if (!converted)
-      throw BuildError(what + " \"" + text + "\" has characters that code page " +
-                       std::to_string(codePage_) +
-                       " cannot hold (set code_page of the language to one that can)", line);
+    if (!converted) {
+      SourcePlace place = project_.PlaceOf(key);
+      if (line) place.line = line;
+      throw BuildError(place, key,
+                       "\"" + text + "\" has characters that code page " + std::to_string(codePage_) +
+                           " of language " + std::to_string(language_) + " (" + project_.languages[language_].name +
+                           ") cannot hold (set code_page of that language to one that can)");
+    }
     text = *converted;
   }
-  void operator()(std::optional<std::string>& text, const std::string& what) const {
-    if (text) (*this)(*text, what);
+  void operator()(std::optional<std::string>& text, const std::string& key) const {
+    if (text) (*this)(*text, key);
   }
 
  private:
+  const Project& project_;
+  size_t language_;
   uint32_t codePage_;
 };
 
-void ConvertLanguage(ProjectLanguage& lang, const Converter& convert) {
-  std::string of = " of language " + lang.name;
+void ConvertLanguage(ProjectLanguage& lang, const std::string& at, const Project& p, const Converter& convert) {
   for (auto& [key, text] : lang.texts)
-    convert(text, "text " + std::to_string(key.first) + "." + std::to_string(key.second) + of);
-  convert(lang.productName, "product_name" + of);
-  convert(lang.defaultFolder, "folder" + of);
-  convert(lang.name, "the name of language");
-  for (auto& [name, text] : lang.uninstallerTexts) convert(text, "uninstaller_texts." + name + of);
+    convert(text, at + ".texts." + std::to_string(key.first) + "." + std::to_string(key.second));
+  convert(lang.productName, at + ".product_name");
+  // The folder is the language's own, else install.folder with its product name.
+  convert(lang.defaultFolder, p.places.count(at + ".folder") ? at + ".folder" : "install.folder");
+  convert(lang.name, at + ".name");
+  for (auto& [name, text] : lang.uninstallerTexts) convert(text, at + ".uninstaller_texts." + name);
 }
 
 }  // namespace
@@ -46,8 +56,8 @@ uint32_t CodePageOf(const ProjectLanguage& language) {
 
 Project InCodePageOf(const Project& original, size_t language) {
   Project p = original;
-  Converter convert(CodePageOf(p.languages.at(language)));
-  convert(p.productName, "product name");
+  Converter convert(original, language);
+  convert(p.productName, "product.name");
   convert(p.productVersion, "product.version");
   convert(p.publisher, "product.publisher");
   convert(p.productUrl, "product.url");
@@ -68,9 +78,9 @@ Project InCodePageOf(const Project& original, size_t language) {
     convert(p.installedKey->key, "install.installed_key.key");
     convert(p.installedKey->value, "install.installed_key.value");
   }
-  for (auto& [root, key] : p.removeKeysOnUninstall) convert(key, "uninstall key");
+  for (auto& [root, key] : p.removeKeysOnUninstall) convert(key, "uninstall.remove_keys");
   convert(p.look.backgroundTitle.text, "look.background_title.text");
-  ConvertLanguage(p.languages[language], convert);
+  ConvertLanguage(p.languages[language], "language[" + std::to_string(language) + "]", original, convert);
   for (ProjectFile& f : p.files) {
     // A file of other languages only is not in this language's table.
     if (!f.languages.empty() &&
@@ -78,7 +88,7 @@ Project InCodePageOf(const Project& original, size_t language) {
       continue;
     convert(f.packageName, "the installed name", f.line);
     convert(f.customFolder, "custom_folder", f.line);
-    convert(f.runArguments, "run arguments", f.line);
+    convert(f.runArguments, "run_arguments", f.line);
   }
   for (ProjectIniEntry& e : p.iniEntries)
     for (std::string* text : {&e.file, &e.section, &e.key, &e.value}) convert(*text, "ini entry", e.line);

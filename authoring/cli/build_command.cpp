@@ -41,13 +41,34 @@ writer::Bytes ReadBytes(const fs::path& path) {
 
 }  // namespace
 
-int RunBuild(const BuildOptions& options, const char* programPath) {
-  auto read = authoring::ReadProjectFile(options.projectPath);
+int RunBuild(const BuildOptions& givenOptions, const char* programPath) {
+  BuildOptions options = givenOptions;
+  authoring::PlaceholderValues defines;
+  for (const std::string& define : options.defines) {
+    size_t equals = define.find('=');
+    if (equals == 0 || equals == std::string::npos) {
+      std::fprintf(stderr, "lading: -D %s: give NAME=VALUE\n", define.c_str());
+      return 2;
+    }
+    defines[define.substr(0, equals)] = define.substr(equals + 1);
+  }
+  auto read = authoring::ReadProjectFile(options.projectPath, defines);
   if (auto* error = std::get_if<authoring::ProjectError>(&read)) {
-    std::fprintf(stderr, "%s\n", error->Describe().c_str());
+    std::fprintf(stderr, "%s\n", error->DescribeAll().c_str());
+    if (!error->more.empty()) std::fprintf(stderr, "%zu errors\n", error->more.size() + 1);
     return 1;
   }
   const authoring::Project& project = std::get<authoring::Project>(read);
+  for (const authoring::ProjectError& warning : project.warnings)
+    std::fprintf(stderr, "%s%s\n", options.strict ? "" : "warning: ", warning.Describe().c_str());
+  if (options.strict && !project.warnings.empty()) {
+    std::fprintf(stderr, "lading: --strict: %zu warnings are errors\n", project.warnings.size());
+    return 1;
+  }
+  if (options.outputPath.empty())
+    options.outputPath = project.outputName.empty()
+                             ? "setup.exe"
+                             : (fs::u8path(project.folder) / fs::u8path(project.outputName)).u8string();
   authoring::BuildInputs inputs;
   if (options.embeddedEngine && !FolderNamed(options)) {
     inputs.engineImage.assign(options.embeddedEngine,
@@ -106,7 +127,7 @@ int RunBuild(const BuildOptions& options, const char* programPath) {
                    static_cast<unsigned long long>(report.storedBytes), ratio, parts.c_str());
     }
   } catch (const authoring::BuildError& e) {
-    std::string where = options.projectPath + (e.line ? ":" + std::to_string(e.line) : "");
+    std::string where = (e.file.empty() ? options.projectPath : e.file) + (e.line ? ":" + std::to_string(e.line) : "");
     std::fprintf(stderr, "%s: %s\n", where.c_str(), e.what());
     return 1;
   }

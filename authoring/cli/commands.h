@@ -21,7 +21,10 @@ struct Loudness {
 
 struct BuildOptions {
   std::string projectPath;
-  std::string outputPath = "setup.exe";
+  // Empty: the project's [output] file, else setup.exe in the current folder.
+  std::string outputPath;
+  std::vector<std::string> defines;  // -D NAME=VALUE
+  bool strict = false;               // warnings fail the build
   std::string engineFolder;
   Loudness loudness;
   authoring::SigningOptions signing;

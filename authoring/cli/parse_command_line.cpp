@@ -48,7 +48,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
 
   CLI::App* buildCommand = app.add_subcommand("build", "make setup.exe from a project file");
   buildCommand->add_option("project", build.projectPath, "the project file (TOML)")->required();
-  buildCommand->add_option("-o,--output", build.outputPath, "the setup program to write (setup.exe)");
+  buildCommand->add_option("-o,--output", build.outputPath,
+                           "the setup program to write (default: [output] file of the project, else setup.exe)");
+  buildCommand->add_option("-D,--define", build.defines, "NAME=VALUE: {NAME} in the project's texts stands for VALUE")
+      ->allow_extra_args(false);
+  buildCommand->add_flag("--strict", build.strict, "warnings, such as texts that fall back to another language, are errors");
   buildCommand->add_option("--engine", build.engineFolder,
                            "folder holding engine.exe and uninstaller.exe");
   AddLoudness(buildCommand, &build.loudness);

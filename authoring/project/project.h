@@ -13,6 +13,25 @@
 
 namespace lading::authoring {
 
+// A problem in a project file: where it is and what is wrong.
+struct ProjectError {
+  std::string file;
+  int line = 0;
+  std::string key;
+  std::string message;
+  // The further problems of the same reading, after this first one in the order found.
+  std::vector<ProjectError> more;
+  std::string Describe() const;
+  // This problem and every further one, a line each.
+  std::string DescribeAll() const;
+};
+
+// Where a key was written: the project file or a file it includes, and the line.
+struct SourcePlace {
+  std::string file;
+  int line = 0;
+};
+
 // ZlibMax: the same zlib stream as Zlib, from a slower encoder that finds a smaller one.
 enum class Compression { Zlib, Bzip2, Smallest, ZlibMax };
 
@@ -71,6 +90,7 @@ struct ProjectFileEdit {
 
 struct ProjectLanguage {
   std::string name;            // the language's own name (language page)
+  std::string base;            // the built-in texts it starts from: english, german or french
   uint16_t languageId = 0x0409;
   // The Windows ANSI code page of this language's names and texts in the package; 0: the one
   // Windows uses for `languageId`.
@@ -129,15 +149,17 @@ struct Project {
   std::vector<ProjectIniEntry> iniEntries;
   std::vector<ProjectRegistryEntry> registryEntries;
   std::vector<ProjectFileEdit> fileEdits;
-};
+  // [output] name: the setup program's file name, placeholders filled in; empty: none given.
+  std::string outputName;
+  // Where each key that was read is written, by its key path ("install.folder",
+  // "language[1].texts.7.0"), for the messages of the build.
+  std::map<std::string, SourcePlace> places;
+  // What is not wrong but likely unmeant: texts of a language that fall back to another
+  // language's. `lading build` shows them; with --strict they are errors.
+  std::vector<ProjectError> warnings;
 
-// A problem in a project file: where it is and what is wrong.
-struct ProjectError {
-  std::string file;
-  int line = 0;
-  std::string key;
-  std::string message;
-  std::string Describe() const;
+  // The place of `key`, or the project file without a line when it was not written.
+  SourcePlace PlaceOf(const std::string& key) const;
 };
 
 }  // namespace lading::authoring

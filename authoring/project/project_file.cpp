@@ -1,9 +1,8 @@
 #include "project/project_file.h"
 
-#define TOML_EXCEPTIONS 1
-#include <toml++/toml.h>
-
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -14,95 +13,15 @@
 #include "project/disc_media.h"
 #include "project/default_texts.h"
 #include "project/names.h"
+#include "project/placeholders.h"
+#include "project/project_includes.h"
+#include "project/project_table.h"
 #include "project/source_pattern.h"
 
 namespace lading::authoring {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Thrown inside the reader and turned into a ProjectError at its edge.
-struct Failure {
-  int line;
-  std::string key;
-  std::string message;
-};
-
-int LineOf(const toml::node* node) {
-  return node ? static_cast<int>(node->source().begin.line) : 0;
-}
-
-[[noreturn]] void Fail(const toml::node* node, const std::string& key, const std::string& message) {
-  throw Failure{LineOf(node), key, message};
-}
-
-// A table whose keys are checked against what the reader asked for.
-class Table {
- public:
-  Table(const toml::table& table, std::string path) : table_(table), path_(std::move(path)) {}
-
-  std::string KeyPath(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-  const toml::node* Node(const std::string& key) {
-    known_.insert(key);
-    return table_.get(key);
-  }
-  bool Has(const std::string& key) { return Node(key) != nullptr; }
-
-  std::string String(const std::string& key, const std::string& fallback = "") {
-    const toml::node* n = Node(key);
-    if (!n) return fallback;
-    if (!n->is_string()) Fail(n, KeyPath(key), "must be a text");
-    return n->as_string()->get();
-  }
-  bool Bool(const std::string& key, bool fallback) {
-    const toml::node* n = Node(key);
-    if (!n) return fallback;
-    if (!n->is_boolean()) Fail(n, KeyPath(key), "must be true or false");
-    return n->as_boolean()->get();
-  }
-  int64_t Integer(const std::string& key, int64_t fallback, int64_t low, int64_t high) {
-    const toml::node* n = Node(key);
-    if (!n) return fallback;
-    if (!n->is_integer()) Fail(n, KeyPath(key), "must be a whole number");
-    int64_t v = n->as_integer()->get();
-    if (v < low || v > high)
-      Fail(n, KeyPath(key), "must lie between " + std::to_string(low) + " and " + std::to_string(high));
-    return v;
-  }
-  std::vector<std::string> Strings(const std::string& key) {
-    std::vector<std::string> out;
-    const toml::node* n = Node(key);
-    if (!n) return out;
-    const toml::array* a = n->as_array();
-    if (!a) Fail(n, KeyPath(key), "must be a list of texts");
-    for (const toml::node& item : *a) {
-      if (!item.is_string()) Fail(&item, KeyPath(key), "must be a list of texts");
-      out.push_back(item.as_string()->get());
-    }
-    return out;
-  }
-  std::optional<Table> SubTable(const std::string& key) {
-    const toml::node* n = Node(key);
-    if (!n) return std::nullopt;
-    if (!n->is_table()) Fail(n, KeyPath(key), "must be a table");
-    return Table(*n->as_table(), KeyPath(key));
-  }
-  int Line() const { return LineOf(&table_); }
-  const toml::table& raw() const { return table_; }
-
-  // Every key that the reader did not ask for is a mistake in the project file.
-  void RejectUnknownKeys() const {
-    for (const auto& [k, v] : table_) {
-      std::string key(k.str());
-      if (!known_.count(key)) Fail(&v, KeyPath(key), "unknown key");
-    }
-  }
-
- private:
-  const toml::table& table_;
-  std::string path_;
-  std::set<std::string> known_;
-};
 
 RegistryPlace ReadRegistryPlace(Table t, bool needsValue) {
   RegistryPlace place;
@@ -111,7 +30,7 @@ RegistryPlace ReadRegistryPlace(Table t, bool needsValue) {
   if (!index) Fail(t.Node("root"), t.KeyPath("root"), "must be one of HKCR, HKCU, HKLM, HKU");
   place.root = *index;
   place.key = t.String("key");
-  if (place.key.empty()) Fail(t.Node("key"), t.KeyPath("key"), "is required");
+  if (place.key.empty()) Fail(t.Has("key") ? t.Node("key") : &t.raw(), t.KeyPath("key"), "is required");
   if (needsValue) place.value = t.String("value");
   t.RejectUnknownKeys();
   return place;
@@ -150,13 +69,25 @@ Compression ReadCompression(Table& t, const std::string& key, Compression fallba
   return *c;
 }
 
+// The first keys of [product] are placeholders of every later text: {product}, {version},
+// {publisher}.
 void ReadProduct(Table& root, Project* p) {
   auto t = root.SubTable("product");
-  if (!t) Fail(nullptr, "product", "the [product] table with at least `name` is required");
+  if (!t) {
+    ReadContext::Current()->errors.push_back(
+        {ReadContext::Current()->path, 1, "product", "is required: a [product] table with at least name = \"...\""});
+    return;
+  }
+  PlaceholderValues& values = ReadContext::Current()->placeholders;
   p->productName = t->String("name");
-  if (p->productName.empty()) Fail(t->Node("name"), "product.name", "is required");
+  if (p->productName.empty())
+    ReadContext::Current()->Error(t->Has("name") ? t->Node("name") : &t->raw(), "product.name",
+                                  "is required: the product's name, such as name = \"My Program\"");
+  values["product"] = p->productName;
   p->productVersion = t->String("version");
+  values["version"] = p->productVersion;
   p->publisher = t->String("publisher");
+  values["publisher"] = p->publisher;
   p->productUrl = t->String("url");
   p->helpUrl = t->String("help_url");
   p->displayIcon = t->String("display_icon");
@@ -189,7 +120,8 @@ std::optional<std::string> ReadTextFile(Table& t, const std::string& key, const 
 void ReadInstall(Table& root, Project* p) {
   auto t = root.SubTable("install");
   if (!t) return;
-  p->defaultFolder = t->String("folder", p->defaultFolder);
+  p->defaultFolder = t->String("folder", p->defaultFolder, kLanguagePlaceholders);
+  CheckFolderVariables(p->defaultFolder, t->Node("folder"), "install.folder", true);
   p->userMayChangeFolder = t->Bool("user_may_change_folder", p->userMayChangeFolder);
   p->recordFolder = t->Bool("record_folder", p->recordFolder);
   if (auto r = t->SubTable("folder_registry")) p->folderRegistry = ReadRegistryPlace(*r, true);
@@ -201,6 +133,7 @@ void ReadInstall(Table& root, Project* p) {
     p->folderIni = place;
   }
   p->requiredFile = t->String("required_file");
+  CheckFolderVariables(p->requiredFile, t->Node("required_file"), "install.required_file");
   if (auto k = t->SubTable("installed_key")) p->installedKey = ReadRegistryPlace(*k, false);
   p->removeOtherLanguages = t->Bool("remove_other_languages", false);
   p->checkSpaceAtFullSize = t->Bool("check_space_at_full_size", false);
@@ -217,6 +150,8 @@ void ReadWizard(Table& root, Project* p) {
       if (!id) Fail(t->Node("pages"), "wizard.pages",
                     "unknown page \"" + name + "\" (welcome, information, licence, folder, confirm, "
                     "progress, finish, language)");
+      if (std::find(p->pageSequence.begin(), p->pageSequence.end(), *id) != p->pageSequence.end())
+        ReadContext::Current()->Error(t->Node("pages"), "wizard.pages", "lists the page \"" + name + "\" twice");
       p->pageSequence.push_back(*id);
     }
     if (p->pageSequence.size() > 14) Fail(t->Node("pages"), "wizard.pages", "at most 14 pages");
@@ -489,9 +424,116 @@ void ReadOutput(Table& root, Project* p) {
   if (!t) return;
   p->compression = ReadCompression(*t, "compression", Compression::Zlib);
   p->dataFileSize = ReadSize(*t, "data_file_size");
+  p->outputName = t->String("file");
   if (p->dataFileSize != 0 && p->dataFileSize < 4096)
     Fail(t->Node("data_file_size"), "output.data_file_size", "must be at least 4K");
   t->RejectUnknownKeys();
+}
+
+// The text keys a project may set: those of the built-in tables. Any other key would make the
+// package's section longer by empty texts (the engine reads index i by skipping i texts),
+// and the engine reads nothing there.
+std::string CheckTextKey(const std::string& key, int section, int index) {
+  static const TextTable english = DefaultTexts("english");
+  if (english.count({section, index})) return "";
+  int last = -1;
+  std::string sections;
+  for (const auto& [k, text] : english) {
+    if (k.first == section) last = std::max(last, k.second);
+    if (k.second == 0) sections += (sections.empty() ? "" : ", ") + std::to_string(k.first);
+  }
+  if (last < 0) return "no text section " + std::to_string(section) + "; the sections are " + sections;
+  return "no text \"" + key + "\"; section " + std::to_string(section) + " has texts \"" + std::to_string(section) +
+         ".0\" to \"" + std::to_string(section) + "." + std::to_string(last) + "\"";
+}
+
+// The texts of `lang` that come from the built-in table of another language than its own:
+// a language without built-in texts (Spanish) shows them in English unless the project gives
+// its own. Named in a warning, so that a publisher sees what is still to translate.
+void WarnAboutFallbackTexts(const ProjectLanguage& lang, const std::set<std::pair<int, int>>& given,
+                            const std::string& at, SourcePlace place, Project* p) {
+  const char* own = nullptr;
+  switch (lang.languageId & 0x3FF) {
+    case 0x09: own = "english"; break;
+    case 0x07: own = "german"; break;
+    case 0x0C: own = "french"; break;
+  }
+  if (own && lang.base == own) return;
+  std::string keys;
+  int count = 0;
+  for (const auto& [key, text] : DefaultTexts(lang.base)) {
+    if (text.empty() || given.count(key)) continue;
+    keys += (keys.empty() ? "" : ", ") + std::to_string(key.first) + "." + std::to_string(key.second);
+    ++count;
+  }
+  if (!count) return;
+  char id[8];
+  snprintf(id, sizeof id, "0x%04X", lang.languageId);
+  p->warnings.push_back({place.file, place.line, at,
+                         std::to_string(count) + " texts of " + lang.name + " (id " + id + ") fall back to " +
+                             lang.base + ": " + keys + " (give them in texts = { ... })"});
+}
+
+void ReadLanguage(Table& t, ProjectLanguage& lang, std::set<std::pair<int, int>>& given, const Project& p) {
+  lang.languageId = static_cast<uint16_t>(t.Integer("id", 0x0409, 0, 0xFFFF));
+  lang.base = t.String("base", DefaultTextsFor(lang.languageId));
+  lang.texts = DefaultTexts(lang.base);
+  if (lang.texts.empty())
+    Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + lang.base + "\" (english, german, french)");
+  const std::map<std::string, std::string> ownNames = {
+      {"english", "English"}, {"german", "Deutsch"}, {"french", "Fran\xC3\xA7" "ais"}};
+  lang.name = t.String("name", ownNames.count(lang.base) ? ownNames.at(lang.base) : lang.base);
+  if (t.Has("code_page")) {
+    lang.codePage = static_cast<uint32_t>(t.Integer("code_page", 0, 0, 65535));
+    if (!IsAnsiCodePage(lang.codePage))
+      Fail(t.Node("code_page"), t.KeyPath("code_page"),
+           "must be a Windows ANSI code page: 874, 932, 936, 949, 950 or 1250 to 1258");
+  }
+  const std::pair<std::pair<int, int>, std::optional<std::string>> fileTexts[] = {
+      {kLicenceTextKey, ReadTextFile(t, "licence_file", p)},
+      {kInformationTextKey, ReadTextFile(t, "information_file", p)}};
+  for (const auto& [key, text] : fileTexts) {
+    const std::optional<std::string>& shared = key == kLicenceTextKey ? p.licenceText : p.informationText;
+    if (text || shared) {
+      lang.texts[key] = text ? *text : *shared;
+      given.insert(key);
+    }
+  }
+  if (t.Has("product_name")) lang.productName = t.String("product_name");
+  if (t.Has("folder")) {
+    lang.defaultFolder = t.String("folder", "", kLanguagePlaceholders);
+    CheckFolderVariables(*lang.defaultFolder, t.Node("folder"), t.KeyPath("folder"), true);
+  }
+  if (auto texts = t.SubTable("texts")) {
+    for (const auto& [k, v] : texts->raw()) {
+      std::string key(k.str());
+      texts->Node(key);
+      int section = -1, index = -1;
+      char dot = 0;
+      if (sscanf(key.c_str(), "%d%c%d", &section, &dot, &index) != 3 || dot != '.' ||
+          key != std::to_string(section) + "." + std::to_string(index)) {
+        ReadContext::Current()->Error(&v, texts->KeyPath(key), "text keys are \"section.index\", e.g. \"7.0\"");
+        continue;
+      }
+      std::string wrong = CheckTextKey(key, section, index);
+      if (!wrong.empty()) {
+        ReadContext::Current()->Error(&v, texts->KeyPath(key), wrong);
+        continue;
+      }
+      if (!v.is_string()) {
+        ReadContext::Current()->Error(&v, texts->KeyPath(key), "must be a text");
+        continue;
+      }
+      lang.texts[{section, index}] = ExpandedText(v.as_string()->get(), &v, texts->KeyPath(key), kLanguagePlaceholders);
+      given.insert({section, index});
+    }
+  }
+  if (auto texts = t.SubTable("uninstaller_texts")) {
+    for (const char* name : {"caption", "question", "done", "restart", "damaged"})
+      if (texts->Has(name)) lang.uninstallerTexts[name] = texts->String(name, "", kLanguagePlaceholders);
+    texts->RejectUnknownKeys();
+  }
+  t.RejectUnknownKeys();
 }
 
 void ReadLanguages(Table& root, Project* p) {
@@ -499,6 +541,7 @@ void ReadLanguages(Table& root, Project* p) {
   if (!n) {
     ProjectLanguage english;
     english.name = "English";
+    english.base = "english";
     english.texts = DefaultTexts("english");
     if (p->licenceText) english.texts[kLicenceTextKey] = *p->licenceText;
     if (p->informationText) english.texts[kInformationTextKey] = *p->informationText;
@@ -507,59 +550,58 @@ void ReadLanguages(Table& root, Project* p) {
   }
   const toml::array* list = n->as_array();
   if (!list) Fail(n, "language", "must be written as [[language]] tables");
+  std::map<uint16_t, std::string> ids;  // the language that first took each id
   for (const toml::node& item : *list) {
-    if (!item.is_table()) Fail(&item, "language", "must be written as [[language]] tables");
     std::string at = "language[" + std::to_string(p->languages.size()) + "]";
-    Table t(*item.as_table(), at);
     ProjectLanguage lang;
-    lang.languageId = static_cast<uint16_t>(t.Integer("id", 0x0409, 0, 0xFFFF));
-    std::string base = t.String("base", DefaultTextsFor(lang.languageId));
-    lang.texts = DefaultTexts(base);
-    if (lang.texts.empty())
-      Fail(t.Node("base"), t.KeyPath("base"), "no built-in texts for \"" + base + "\" (english, german, french)");
-    const std::map<std::string, std::string> ownNames = {
-        {"english", "English"}, {"german", "Deutsch"}, {"french", "Fran\xC3\xA7" "ais"}};
-    lang.name = t.String("name", ownNames.count(base) ? ownNames.at(base) : base);
-    if (t.Has("code_page")) {
-      lang.codePage = static_cast<uint32_t>(t.Integer("code_page", 0, 0, 65535));
-      if (!IsAnsiCodePage(lang.codePage))
-        Fail(t.Node("code_page"), t.KeyPath("code_page"),
-             "must be a Windows ANSI code page: 874, 932, 936, 949, 950 or 1250 to 1258");
-    }
-    const std::pair<std::pair<int, int>, std::optional<std::string>> fileTexts[] = {
-        {kLicenceTextKey, ReadTextFile(t, "licence_file", *p)},
-        {kInformationTextKey, ReadTextFile(t, "information_file", *p)}};
-    for (const auto& [key, text] : fileTexts) {
-      const std::optional<std::string>& shared = key == kLicenceTextKey ? p->licenceText : p->informationText;
-      if (text || shared) lang.texts[key] = text ? *text : *shared;
-    }
-    if (t.Has("product_name")) lang.productName = t.String("product_name");
-    if (t.Has("folder")) lang.defaultFolder = t.String("folder");
-    if (auto texts = t.SubTable("texts")) {
-      for (const auto& [k, v] : texts->raw()) {
-        std::string key(k.str());
-        texts->Node(key);
-        int section = -1, index = -1;
-        char dot = 0;
-        std::string rest;
-        if (sscanf(key.c_str(), "%d%c%d", &section, &dot, &index) != 3 || dot != '.' ||
-            section < 0 || section > 12 || index < 0 || index > 999 ||
-            key != std::to_string(section) + "." + std::to_string(index))
-          Fail(&v, texts->KeyPath(key), "text keys are \"section.index\", e.g. \"7.0\" (sections 0 to 12)");
-        if (!v.is_string()) Fail(&v, texts->KeyPath(key), "must be a text");
-        lang.texts[{section, index}] = v.as_string()->get();
+    // A language that has a mistake still takes its place, so that the later ones keep
+    // their numbers in the messages and in [[files]] languages.
+    Guarded([&] {
+      if (!item.is_table()) Fail(&item, "language", "must be written as [[language]] tables");
+      Table t(*item.as_table(), at);
+      std::set<std::pair<int, int>> given;
+      ReadLanguage(t, lang, given, *p);
+      auto [first, added] = ids.emplace(lang.languageId, at);
+      if (!added) {
+        char id[8];
+        snprintf(id, sizeof id, "0x%04X", lang.languageId);
+        Fail(t.Has("id") ? t.Node("id") : &t.raw(), t.KeyPath("id"),
+             std::string("the language id ") + id + " is already " + first->second + "'s; each language needs its own");
       }
-    }
-    if (auto texts = t.SubTable("uninstaller_texts")) {
-      for (const char* name : {"caption", "question", "done", "restart", "damaged"})
-        if (texts->Has(name)) lang.uninstallerTexts[name] = texts->String(name);
-      texts->RejectUnknownKeys();
-    }
-    t.RejectUnknownKeys();
+      WarnAboutFallbackTexts(lang, given, at, ReadContext::Current()->PlaceOf(&t.raw()), p);
+    });
     p->languages.push_back(lang);
   }
   if (p->languages.empty()) Fail(n, "language", "at least one language is needed");
   if (p->languages.size() > 16) Fail(n, "language", "at most 16 languages (" + std::to_string(p->languages.size()) + " given)");
+}
+
+// The language that `item` of a [[files]] languages list names: its number, its name
+// ("Deutsch") or the built-in texts it uses ("german"), compared without case.
+int LanguageIndex(const toml::node& item, const std::string& key, const Project& p) {
+  std::string valid = "languages 0 to " + std::to_string(p.languages.size() - 1) + " or their names:";
+  for (const ProjectLanguage& lang : p.languages) valid += " \"" + lang.name + "\"";
+  if (item.is_integer()) {
+    int64_t index = item.as_integer()->get();
+    if (index < 0 || index >= static_cast<int64_t>(p.languages.size())) Fail(&item, key, "must name " + valid);
+    return static_cast<int>(index);
+  }
+  if (!item.is_string()) Fail(&item, key, "must name " + valid);
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::string name = lower(item.as_string()->get());
+  std::vector<int> byName, byBase;
+  for (size_t i = 0; i < p.languages.size(); ++i) {
+    if (lower(p.languages[i].name) == name) byName.push_back(static_cast<int>(i));
+    if (p.languages[i].base == name) byBase.push_back(static_cast<int>(i));
+  }
+  if (byName.size() == 1) return byName[0];
+  if (byName.empty() && byBase.size() == 1) return byBase[0];
+  if (byName.size() > 1 || byBase.size() > 1)
+    Fail(&item, key, "\"" + item.as_string()->get() + "\" fits more than one language; give its number");
+  Fail(&item, key, "no language \"" + item.as_string()->get() + "\"; give " + valid);
 }
 
 // Expands a source pattern relative to the project folder into (path, name in the package)
@@ -567,12 +609,24 @@ void ReadLanguages(Table& root, Project* p) {
 std::vector<std::pair<std::string, std::string>> ExpandSources(const std::string& folder,
                                                                 const std::string& pattern,
                                                                 const toml::node* node,
-                                                                const std::string& key) {
+                                                                const std::string& key,
+                                                                bool optional) {
   std::vector<std::pair<std::string, std::string>> out;
   fs::path given = fs::u8path(pattern);
   fs::path full = given.is_absolute() ? given : fs::u8path(folder) / given;
   std::vector<fs::path> matches = ExpandWildcards(full);
-  if (matches.empty()) Fail(node, key, "no file matches \"" + pattern + "\"");
+  if (matches.empty() && optional) return out;
+  if (matches.empty()) {
+    // The folder that the last part of the pattern was looked for in, or the first one on the
+    // way there that does not exist.
+    fs::path searched = full.parent_path();
+    std::error_code ec;
+    while (!searched.empty() && searched != searched.root_path() && !fs::is_directory(searched, ec))
+      searched = searched.parent_path();
+    std::string where = searched == full.parent_path() ? "searched in " + searched.u8string()
+                                                       : full.parent_path().u8string() + " does not exist";
+    Fail(node, key, "no file matches \"" + pattern + "\" (" + where + "; optional = true allows none)");
+  }
   for (const fs::path& m : matches) {
     std::error_code ec;
     if (fs::is_directory(m, ec)) {
@@ -581,7 +635,7 @@ std::vector<std::pair<std::string, std::string>> ExpandSources(const std::string
       out.emplace_back(m.u8string(), m.filename().u8string());
     }
   }
-  if (out.empty()) Fail(node, key, "\"" + pattern + "\" names no file");
+  if (out.empty() && !optional) Fail(node, key, "\"" + pattern + "\" names no file");
   return out;
 }
 
@@ -591,7 +645,7 @@ void ReadFiles(Table& root, Project* p) {
   const toml::array* list = n->as_array();
   if (!list) Fail(n, "files", "must be written as [[files]] tables");
   int number = 0;
-  for (const toml::node& item : *list) {
+  for (const toml::node& item : *list) Guarded([&] {
     if (!item.is_table()) Fail(&item, "files", "must be written as [[files]] tables");
     Table t(*item.as_table(), "files[" + std::to_string(number++) + "]");
     ProjectFile base;
@@ -621,6 +675,7 @@ void ReadFiles(Table& root, Project* p) {
     if (t.Bool("keep_times", false)) base.flags |= lading::HasFileTimes;
     if (t.Has("compression")) base.compression = ReadCompression(t, "compression", p->compression);
     base.customFolder = t.String("custom_folder");
+    CheckFolderVariables(base.customFolder, t.Node("custom_folder"), t.KeyPath("custom_folder"));
     if (base.destinationKind == DestinationCustom && base.customFolder.empty())
       Fail(t.Node("destination"), t.KeyPath("custom_folder"), "destination \"custom\" needs custom_folder");
     base.runArguments = t.String("run_arguments");
@@ -639,20 +694,24 @@ void ReadFiles(Table& root, Project* p) {
     // The file is deleted only after a program that was waited for has ended.
     if ((base.flags & lading::DeleteAfterRun) && !(base.flags & lading::RunAndWait))
       Fail(t.Node("run_options"), t.KeyPath("run_options"), "delete-after needs wait");
-    for (const toml::node* langs = t.Node("languages"); langs;) {
+    if (const toml::node* langs = t.Node("languages")) {
       const toml::array* a = langs->as_array();
-      if (!a) Fail(langs, t.KeyPath("languages"), "must be a list of language numbers");
-      for (const toml::node& l : *a) {
-        if (!l.is_integer() || l.as_integer()->get() < 0 || l.as_integer()->get() >= static_cast<int64_t>(p->languages.size()))
-          Fail(&l, t.KeyPath("languages"), "must name languages 0 to " + std::to_string(p->languages.size() - 1));
-        base.languages.push_back(static_cast<int>(l.as_integer()->get()));
-      }
-      break;
+      if (!a) Fail(langs, t.KeyPath("languages"), "must be a list of language numbers or names");
+      for (const toml::node& l : *a) base.languages.push_back(LanguageIndex(l, t.KeyPath("languages"), *p));
     }
     std::string subfolder = t.String("folder");
+    std::string rename = t.String("name");
+    // The installed name is taken as written; a folder variable there would become a folder
+    // of that name below the install folder.
+    for (const auto& [key, text] : {std::pair{"folder", &subfolder}, std::pair{"name", &rename}}) {
+      size_t hash = text->find('#');
+      if (hash != std::string::npos && text->find('#', hash + 1) != std::string::npos)
+        ReadContext::Current()->Error(t.Node(key), t.KeyPath(key),
+                                      "folder variables are not expanded here; for a folder outside the install "
+                                      "folder use destination = \"custom\" with custom_folder");
+    }
     std::replace(subfolder.begin(), subfolder.end(), '/', '\\');
     while (!subfolder.empty() && subfolder.back() == '\\') subfolder.pop_back();
-    std::string rename = t.String("name");
     std::string source = t.String("source");
     bool external = base.flags & lading::ExternalFile;
     if (source.empty() && !external) Fail(&t.raw(), t.KeyPath("source"), "is required");
@@ -664,8 +723,9 @@ void ReadFiles(Table& root, Project* p) {
       f.packageName = subfolder.empty() ? name : subfolder + "\\" + name;
       p->files.push_back(f);
     } else {
-      auto sources = ExpandSources(p->folder, source, t.Node("source"), t.KeyPath("source"));
-      if (!rename.empty() && sources.size() != 1)
+      bool optional = t.Bool("optional", false);
+      auto sources = ExpandSources(p->folder, source, t.Node("source"), t.KeyPath("source"), optional);
+      if (!rename.empty() && sources.size() > 1)
         Fail(t.Node("name"), t.KeyPath("name"), "`name` needs a source that names exactly one file");
       for (auto& [path, name] : sources) {
         ProjectFile f = base;
@@ -676,7 +736,7 @@ void ReadFiles(Table& root, Project* p) {
       }
     }
     t.RejectUnknownKeys();
-  }
+  });
 }
 
 void ReadFolders(Table& root, Project* p) {
@@ -689,7 +749,7 @@ void ReadFolders(Table& root, Project* p) {
     f.folderEntry = true;
     f.line = LineOf(&item);
     f.flags = lading::FolderEntry | lading::PlatformBits;
-    f.packageName = item.as_string()->get();
+    f.packageName = ExpandedText(item.as_string()->get(), &item, "folders");
     std::replace(f.packageName.begin(), f.packageName.end(), '/', '\\');
     p->files.push_back(f);
   }
@@ -703,12 +763,17 @@ void ReadTables(Table& root, const std::string& name, Read read) {
   const toml::array* list = n->as_array();
   if (!list) Fail(n, name, "must be written as [[" + name + "]] tables");
   int number = 0;
-  for (const toml::node& item : *list) {
+  for (const toml::node& item : *list) Guarded([&] {
     if (!item.is_table()) Fail(&item, name, "must be written as [[" + name + "]] tables");
     Table t(*item.as_table(), name + "[" + std::to_string(number++) + "]");
     read(t);
     t.RejectUnknownKeys();
-  }
+  });
+}
+
+// The engine expands folder variables in every text of the INI, registry and file edits.
+void CheckSystemEditFolders(Table& t, std::initializer_list<std::pair<const char*, const std::string&>> texts) {
+  for (const auto& [key, text] : texts) CheckFolderVariables(text, t.Node(key), t.KeyPath(key));
 }
 
 std::string RequiredString(Table& t, const std::string& key) {
@@ -726,6 +791,7 @@ void ReadIniEntries(Table& root, Project* p) {
     e.key = RequiredString(t, "key");
     e.value = t.String("value");
     e.onlyIfAbsent = t.Bool("only_if_absent", false);
+    CheckSystemEditFolders(t, {{"file", e.file}, {"section", e.section}, {"key", e.key}, {"value", e.value}});
     p->iniEntries.push_back(e);
   });
 }
@@ -752,7 +818,7 @@ void ReadRegistryEntries(Table& root, Project* p) {
         e.number = true;
         e.data = std::to_string(number > 2147483647LL ? number - 4294967296LL : number);
       } else if (v->is_string()) {
-        e.data = v->as_string()->get();
+        e.data = ExpandedText(v->as_string()->get(), v, t.KeyPath("value"));
       } else {
         Fail(v, t.KeyPath("value"), "must be a text or a whole number");
       }
@@ -763,6 +829,7 @@ void ReadRegistryEntries(Table& root, Project* p) {
     e.number = type == "number";
     e.onlyIfAbsent = t.Bool("only_if_absent", false);
     e.keepOnUninstall = t.Bool("keep_on_uninstall", false);
+    CheckSystemEditFolders(t, {{"key", e.key}, {"name", e.name}, {"value", e.data}});
     p->registryEntries.push_back(e);
   });
 }
@@ -781,6 +848,7 @@ void ReadFileEdits(Table& root, Project* p) {
     e.newLine = t.Bool("new_line", false);
     if (e.newLine && !e.append) Fail(t.Node("new_line"), t.KeyPath("new_line"), "needs append = true");
     if (e.after.size() > 16384) Fail(t.Node("after"), t.KeyPath("after"), "must be at most 16384 bytes long");
+    CheckSystemEditFolders(t, {{"file", e.file}, {"text", e.text}, {"after", e.after}});
     p->fileEdits.push_back(e);
   });
 }
@@ -791,6 +859,17 @@ std::string ProjectError::Describe() const {
   std::string where = file;
   if (line > 0) where += ":" + std::to_string(line);
   return where + ": " + (key.empty() ? "" : key + ": ") + message;
+}
+
+std::string ProjectError::DescribeAll() const {
+  std::string all = Describe();
+  for (const ProjectError& e : more) all += "\n" + e.Describe();
+  return all;
+}
+
+SourcePlace Project::PlaceOf(const std::string& key) const {
+  auto found = places.find(key);
+  return found != places.end() ? found->second : SourcePlace{path, 0};
 }
 
 // Welcome, the licence when some language has one, folder, confirmation, progress and finish;
@@ -810,31 +889,38 @@ std::vector<uint8_t> DefaultPageSequence(const Project& p) {
   return pages;
 }
 
-ProjectResult ReadProjectText(const std::string& text, const std::string& path) {
+ProjectResult ReadProjectText(const std::string& text, const std::string& path, const PlaceholderValues& defines) {
   Project project;
   project.path = path;
   project.folder = fs::absolute(fs::u8path(path)).parent_path().u8string();
-  try {
-    toml::table doc = toml::parse(text, path);
+  ReadContext context;
+  context.path = path;
+  context.places = &project.places;
+  ReadContext::Scope scope(&context);
+  for (const auto& [name, value] : defines) {
+    if (name == "product" || name == "version" || name == "publisher")
+      context.errors.push_back({path, 0, "-D " + name, "{" + name + "} is taken from [product]; give another name"});
+    context.placeholders[name] = value;
+  }
+  toml::table doc = ParseWithIncludes(text, path);
+  if (context.errors.empty()) {
     Table root(doc, "");
-    ReadProduct(root, &project);
-    ReadInstall(root, &project);
-    ReadWizard(root, &project);
-    ReadLook(root, &project);
-    ReadUninstall(root, &project);
-    ReadOutput(root, &project);
-    ReadLanguages(root, &project);
-    ReadFiles(root, &project);
-    ReadFolders(root, &project);
-    ReadIniEntries(root, &project);
-    ReadRegistryEntries(root, &project);
-    ReadFileEdits(root, &project);
+    // Each section on its own: a mistake in one does not hide those of the next.
+    for (void (*read)(Table&, Project*) : {ReadProduct, ReadInstall, ReadWizard, ReadLook, ReadUninstall, ReadOutput,
+                                           ReadLanguages, ReadFiles, ReadFolders, ReadIniEntries,
+                                           ReadRegistryEntries, ReadFileEdits})
+      Guarded([&] { read(root, &project); });
     root.RejectUnknownKeys();
     if (project.pageSequence.empty()) project.pageSequence = DefaultPageSequence(project);
-  } catch (const toml::parse_error& e) {
-    return ProjectError{path, static_cast<int>(e.source().begin.line), "", std::string(e.description())};
-  } catch (const Failure& f) {
-    return ProjectError{path, f.line, f.key, f.message};
+  }
+  if (!context.errors.empty()) {
+    // In the order of the files' lines, whichever section found them.
+    std::stable_sort(context.errors.begin(), context.errors.end(), [&](const ProjectError& a, const ProjectError& b) {
+      return std::make_pair(a.file != path, a.line) < std::make_pair(b.file != path, b.line);
+    });
+    ProjectError first = context.errors.front();
+    first.more.assign(context.errors.begin() + 1, context.errors.end());
+    return first;
   }
   TextTable title{{{0, 0}, project.look.backgroundTitle.text}};
   SubstituteProductNames(&title, project.productName, project.productVersion);
@@ -854,12 +940,16 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path) 
   return project;
 }
 
-ProjectResult ReadProjectFile(const std::string& path) {
+ProjectResult ReadProjectFile(const std::string& path, const PlaceholderValues& defines) {
+  std::error_code ec;
+  if (fs::is_directory(fs::u8path(path), ec))
+    return ProjectError{path, 0, "", "is a folder; give the project file in it, such as " +
+                                         (fs::u8path(path) / "lading.toml").u8string()};
   std::ifstream in(fs::u8path(path), std::ios::binary);
-  if (!in) return ProjectError{path, 0, "", "cannot open the project file"};
+  if (!in) return ProjectError{path, 0, "", "cannot open the project file: " + std::string(std::strerror(errno))};
   std::ostringstream text;
   text << in.rdbuf();
-  return ReadProjectText(text.str(), path);
+  return ReadProjectText(text.str(), path, defines);
 }
 
 }  // namespace lading::authoring

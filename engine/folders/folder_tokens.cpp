@@ -2,32 +2,14 @@
 
 #include "platform/text.h"
 #include "core/paths.h"
+#include "formats/folder_variable_names.h"
 
 namespace lading {
 namespace {
 
-struct TokenName {
-  const char* text;
-  FolderToken token;
-};
-
-// In the order the tokens are compared.
-const TokenName kTokenNames[] = {
-    {"#Windows#", FolderToken::Windows},
-    {"#System#", FolderToken::System},
-    {"#TempDir#", FolderToken::TempDir},
-    {"#CommonFiles#", FolderToken::CommonFiles},
-    {"#Program Files#", FolderToken::ProgramFiles},
-    {"#MyDocuments#", FolderToken::MyDocuments},
-    {"#AppData#", FolderToken::AppData},
-    {"#LocalAppData#", FolderToken::LocalAppData},
-    {"#AllUsersAppData#", FolderToken::AllUsersAppData},
-    {"#UserDir#", FolderToken::UserDir},
-    {"#AllUsersDir#", FolderToken::AllUsersDir},
-    {"#InstallDir#", FolderToken::InstallDir},
-    {"#SourceDir#", FolderToken::SourceDir},
-    {"#Date#", FolderToken::Date},
-};
+static_assert(sizeof kFolderVariableNames / sizeof kFolderVariableNames[0] ==
+                  static_cast<u32>(FolderToken::Date),
+              "one name for each token, in the tokens' order");
 
 constexpr u32 kValueCapacity = 260;
 
@@ -77,8 +59,10 @@ bool FromAppData(const FolderAnswers& answers, char* value, bool cutFirst, const
 }  // namespace
 
 FolderToken IdentifyFolderToken(const char* text) {
-  for (const TokenName& name : kTokenNames)
-    if (EqualNoCase(text, name.text)) return name.token;
+  // The names are listed in the order of the tokens, so a name's place gives its token.
+  u32 count = sizeof kFolderVariableNames / sizeof kFolderVariableNames[0];
+  for (u32 i = 0; i < count; ++i)
+    if (EqualNoCase(text, kFolderVariableNames[i])) return static_cast<FolderToken>(i + 1);
   return FolderToken::Unknown;
 }
 

@@ -82,7 +82,7 @@ TEST_F(BuilderTest, FilesThatWouldOverwriteEachOtherAreRefused) {
       {"[[files]]\nsource = \"files/a.txt\"\n[[files]]\nsource = \"files/a.txt\"\nfolder = \"sub\"\n", 0, ""},
       {"[[files]]\nsource = \"files/a.txt\"\nplatforms = [\"win95\", \"win98\"]\n[[files]]\n"
        "source = \"files/b.txt\"\nname = \"a.txt\"\nplatforms = [\"winxp\"]\n", 0, ""},
-      {"[[language]]\n[[language]]\nname = \"Other\"\n[[files]]\nsource = \"files/a.txt\"\nlanguages = [0]\n"
+      {"[[language]]\n[[language]]\nid = 0x0407\n[[files]]\nsource = \"files/a.txt\"\nlanguages = [0]\n"
        "[[files]]\nsource = \"files/b.txt\"\nname = \"a.txt\"\nlanguages = [1]\n", 0, ""},
       {"[[files]]\nsource = \"files/a.txt\"\n[[files]]\nsource = \"files/a.txt\"\ndestination = \"windows\"\n", 0,
        ""},
@@ -98,6 +98,41 @@ TEST_F(BuilderTest, FilesThatWouldOverwriteEachOtherAreRefused) {
       EXPECT_NE(c.line, 0) << e.what();
     }
   }
+}
+
+// What only the build finds is named at the key and line of the project file, as the
+// reader's mistakes are: a path the engine could not hold (counted with the folder variables
+// expanded, as the engine counts), a text too long, a name the language's code page lacks.
+TEST_F(BuilderTest, BuildErrorsNameTheKeyAndLine) {
+  const std::string head = "[product]\nname = \"X\"\n[install]\n";  // folder on line 4
+  const std::string longFolder = "folder = \"#Program Files#\\\\" + std::string(230, 'a') + "\"\n";
+  struct Case { std::string toml; int line; const char* key; std::vector<std::string> message; };
+  const Case cases[] = {
+      {head + longFolder + "[[files]]\nsource = \"files/a.txt\"\nfolder = \"data/more\"\n", 4, "install.folder",
+       {"with \"data\\more\\a.txt\" (line 5)", "263 characters; the engine takes at most 259",
+        "#Program Files# as C:\\Program Files"}},
+      {head + longFolder + "[[files]]\nsource = \"files/a.txt\"\n", 4, "install.folder",
+       {"with \"uninstall.exe\"", "261 characters"}},  // 17 + 230 + 1 + 13
+      {head + "[[language]]\ntexts = { \"7.16\" = \"" + std::string(1100, 'm') + "\" }\n", 5,
+       "language[0].texts.7.16", {"is 1100 characters long; the engine takes at most 1023"}},
+      {"[product]\nname = \"\xD0\x9F\xD1\x80\xD0\xB8\"\n", 2, "product.name",
+       {"code page 1252 of language 0 (English) cannot hold"}},
+  };
+  for (const Case& c : cases) {
+    Project p = Read(c.toml);
+    try {
+      lading::authoring::BuildSetup(p, Inputs(), nullptr);
+      ADD_FAILURE() << c.key << ": built";
+    } catch (const lading::authoring::BuildError& e) {
+      EXPECT_EQ(e.line, c.line) << e.what();
+      EXPECT_EQ(e.file, folder_ + "lading.toml") << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(std::string(c.key) + ": ", 0), 0u) << e.what();
+      for (const std::string& part : c.message) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+    }
+  }
+  // 258 characters fit: the same folder, two characters shorter.
+  Project fits = Read(head + "folder = \"#Program Files#\\\\" + std::string(228, 'a') + "\"\n");
+  EXPECT_NO_THROW(lading::authoring::BuildSetup(fits, Inputs(), nullptr));
 }
 
 }  // namespace

@@ -414,6 +414,48 @@ TEST_F(LadingCli, IdenticalFilesAreStoredOnceUnlessThePayloadIsSplit) {
   EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
 }
 
+// The setup program's name from the project, --strict, and a file that cannot be written
+// named with the reason.
+TEST_F(LadingCli, OutputNameStrictWarningsAndWriteFailures) {
+  const std::string project = "[product]\nname = \"Named\"\nversion = \"{V}\"\n[output]\nfile = \"{product}-{version}.exe\"\n"
+                              "[[language]]\nid = 0x0C0A\nname = \"Espanol\"\n[[files]]\nsource = \"files/app.exe\"\n";
+  std::ofstream(dir_ / "project" / "lading.toml") << project;
+  BuildOptions o;
+  o.projectPath = (dir_ / "project" / "lading.toml").string();
+  o.engineFolder = (dir_ / "engine").string();
+  o.quiet = true;
+  o.defines = {"V=3.1"};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild(o, "lading"), 0);
+  std::string warned = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fs::exists(dir_ / "project" / "Named-3.1.exe"));
+  EXPECT_NE(warned.find("warning: "), std::string::npos) << warned;
+  EXPECT_NE(warned.find("fall back to english"), std::string::npos) << warned;
+
+  o.strict = true;
+  fs::remove(dir_ / "project" / "Named-3.1.exe");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild(o, "lading"), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("--strict: 1 warnings are errors"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "project" / "Named-3.1.exe"));
+
+  o.strict = false;
+  o.defines = {"V"};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild(o, "lading"), 2);  // -D without a value
+  testing::internal::GetCapturedStderr();
+
+  o.defines = {"V=1"};
+  o.outputPath = (dir_ / "nodir" / "x" / "setup.exe").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBuild(o, "lading"), 1);
+  std::string failed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(failed.find("cannot write " + o.outputPath + ": the folder " + (dir_ / "nodir" / "x").string() +
+                        " does not exist"),
+            std::string::npos)
+      << failed;
+}
+
 }  // namespace
 }  // namespace lading::cli
 

@@ -102,7 +102,7 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
        "section.index"},
       {"[product]\nname = \"X\"\n[install]\nfolder = 5\n", 4, "install.folder", "must be a text"},
       {"[product]\nname = = \"X\"\n", 2, "", ""},
-      {"[install]\nfolder = \"x\"\n", 0, "product", "is required"},
+      {"[install]\nfolder = \"x\"\n", 1, "product", "is required"},
       {"[product]\nname = \"X\"\n[[language]]\ncode_page = 65001\n", 4, "language[0].code_page",
        "ANSI code page"},
       {"[product]\nname = \"X\"\n[[language]]\nuninstaller_texts = { qestion = \"?\" }\n", 4,
@@ -133,7 +133,7 @@ TEST_F(ProjectFileTest, LicenceAndInformationFilesAndTheDefaultPages) {
   Write("lizenz.txt", "Erste Zeile\n");
   Write("info.txt", "Read this.");
   const std::string head = "[product]\nname = \"X\"\n";
-  const std::string english = "[[language]]\n", german = "[[language]]\nname = \"Deutsch\"\n";
+  const std::string english = "[[language]]\n", german = "[[language]]\nid = 0x0407\n";
   struct Case {
     const char* what;
     std::string toml;
@@ -237,7 +237,8 @@ TEST_F(ProjectFileTest, CompressionIsReadForTheProjectAndEachFile) {
 
 TEST_F(ProjectFileTest, SeventeenLanguagesAreTooMany) {
   std::string toml = "[product]\nname = \"X\"\n";
-  for (int i = 0; i < 17; ++i) toml += "[[language]]\nname = \"L" + std::to_string(i) + "\"\n";
+  for (int i = 0; i < 17; ++i)
+    toml += "[[language]]\nname = \"L" + std::to_string(i) + "\"\nid = " + std::to_string(0x0400 + i) + "\n";
   ProjectResult r = Read(toml);
   ASSERT_TRUE(std::holds_alternative<ProjectError>(r));
   EXPECT_NE(std::get<ProjectError>(r).message.find("at most 16 languages"), std::string::npos);
