@@ -6,7 +6,7 @@
 
 namespace lading {
 
-i32 ShowMessage(const char* text, u32 style) {
+i32 ShowMessageBox(const char* text, u32 style) {
   HWND owner = static_cast<HWND>(gState.wizardFrame ? gState.wizardFrame : gState.mainWindow);
   return MessageBoxA(owner, text, GetText(7, 0), style);
 }
