@@ -140,7 +140,6 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
   if (!Initialise(instance)) {
     // Read for /E alone: the other instance has been brought to the front.
     ParseCommandLine(&gState, commandLine);
-  StartUnattendedRun();
     return SetupExitCode(kRunAnotherInstance, 0, 0, false, gState.installerExitCodes);
   }
   i32 result = 0;
@@ -153,6 +152,7 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
     goto finish;
   }
   ParseCommandLine(&gState, commandLine);
+  StartUnattendedRun();
 
   if (gState.deleteSelf) {
     char self[kPathCapacity];
