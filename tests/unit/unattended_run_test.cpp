@@ -2,6 +2,9 @@
 // the exit codes in both conventions, the folder of /I and the log of /L.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
