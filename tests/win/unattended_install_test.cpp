@@ -56,7 +56,7 @@ class UnattendedInstall : public ::testing::Test {
       if (section.first == number) return section.second;
     return shape_.sections.front().second;
   }
-  std::string Setup() { return WriteSetupProgram(shape_, folder_); }
+  std::string WriteSetup() { return WriteSetupProgram(shape_, folder_); }
   void ExpectFilesIn(const std::string& folder) {
     for (const PackageFile& f : shape_.files)
       EXPECT_TRUE(ReadWholeText(folder + "\\" + f.name) == f.content) << folder << f.name;
@@ -75,7 +75,7 @@ class UnattendedInstall : public ::testing::Test {
 };
 
 TEST_F(UnattendedInstall, QuietCreatesNoWindowAndInstallsEveryFile) {
-  const std::string setup = Setup();
+  const std::string setup = WriteSetup();
   for (const char* arguments : {"/Q", "/Q /E", "-q"}) {
     SCOPED_TRACE(arguments);
     RemoveFolderTree(folder_ + "installed");
@@ -90,7 +90,7 @@ TEST_F(UnattendedInstall, PassiveShowsTheProgressPageAlone) {
   for (int i = 0; i < 8; ++i)
     shape_.files.push_back({"data\\part" + std::to_string(i) + ".bin", Bytes(2 << 20, 20 + i)});
   WizardDriver d;
-  ASSERT_TRUE(d.Start(Setup(), "/P /E"));
+  ASSERT_TRUE(d.Start(WriteSetup(), "/P /E"));
   ASSERT_TRUE(d.WaitForWizard());
   std::vector<std::string> pages;
   while (d.Running()) {
@@ -108,7 +108,7 @@ TEST_F(UnattendedInstall, PassiveShowsTheProgressPageAlone) {
 TEST_F(UnattendedInstall, PassiveCancelStopsWithoutAQuestion) {
   for (int i = 0; i < 8; ++i)
     shape_.files.push_back({"data\\part" + std::to_string(i) + ".bin", Bytes(2 << 20, 40 + i)});
-  const std::string setup = Setup();
+  const std::string setup = WriteSetup();
   struct Case { const char* arguments; DWORD exitCode; };
   for (const Case& c : {Case{"/P", 15}, Case{"/P /E", 1602}}) {
     SCOPED_TRACE(c.arguments);
@@ -129,7 +129,7 @@ TEST_F(UnattendedInstall, PassiveCancelStopsWithoutAQuestion) {
 TEST_F(UnattendedInstall, PendingRestartIsAnExitCode) {
   Section(6).resize(10);
   Section(6)[9] = "restart";
-  const std::string setup = Setup();
+  const std::string setup = WriteSetup();
   struct Case { const char* arguments; DWORD exitCode; };
   const Case cases[] = {{"/Q", kRestartPending}, {"/Q /E", 3010}, {"/P /E", 3010}};
   for (const Case& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(UnattendedInstall, FailuresMapAsTheTableSays) {
   damaged.wrongChecksum = true;
   TestPackage good = shape_;
   shape_.files.push_back(damaged);
-  const std::string damagedSetup = Setup();
+  const std::string damagedSetup = WriteSetup();
   // The engine without a package.
   const std::string bare = folder_ + "bare.exe";
   ASSERT_TRUE(CopyFileA((ProgramFolder() + "engine.exe").c_str(), bare.c_str(), FALSE));
@@ -169,7 +169,7 @@ TEST_F(UnattendedInstall, FailuresMapAsTheTableSays) {
 }
 
 TEST_F(UnattendedInstall, AnotherInstanceOfTheSameSetupRunning) {
-  const std::string setup = Setup();
+  const std::string setup = WriteSetup();
   WizardDriver first;
   ASSERT_TRUE(first.Start(setup));
   ASSERT_TRUE(first.WaitForWizard());
@@ -192,7 +192,7 @@ TEST_F(UnattendedInstall, FolderOverrideWins) {
   RegSetValueExA(key, "Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(recorded.c_str()),
                  static_cast<DWORD>(recorded.size() + 1));
   RegCloseKey(key);
-  const std::string setup = Setup();
+  const std::string setup = WriteSetup();
   std::vector<std::string> windows;
   // Without /I the recorded folder is taken: the row that shows the registry value is read.
   EXPECT_EQ(Run(setup, "/Q", &windows), 0u);
@@ -207,7 +207,7 @@ TEST_F(UnattendedInstall, FolderOverrideWins) {
 TEST_F(UnattendedInstall, LogNamesEveryFileAndTheExitCode) {
   const std::string log = folder_ + "setup log.txt";
   std::vector<std::string> windows;
-  const std::string setup = Setup();
+  const std::string setup = WriteSetup();
   EXPECT_EQ(Run(setup, "/Q /E /L \"" + log + "\"", &windows), 0u);
   const std::string target = folder_ + "installed\\";
   EXPECT_EQ(ReadWholeText(log), "setup: " + setup + "\r\n" +
