@@ -13,6 +13,7 @@ void ResetInstallState(InstallState* state) {
   state->forcedPage = 0xFFFF;
   state->pageId = -1;
   state->sourceFile = InvalidFile();
+  state->setupLog = InvalidFile();
 }
 
 }  // namespace lading

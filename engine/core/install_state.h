@@ -16,6 +16,8 @@ struct DeferredWorkFile {
   char* path;  // allocated copy of the work file's path
 };
 
+enum UnattendedMode : u8 { kInteractive = 0, kPassive = 1, kQuiet = 2 };
+
 struct InstallState {
   // --- startup: command line, identity of this process, Windows version ---
   char* sourcePath;          // 260 bytes: the setup file the package is read from
@@ -34,6 +36,12 @@ struct InstallState {
   bool forceRegister;        // /F
   bool launchApplication;    // cleared by /N
   bool ignoreDataErrors;     // /R
+  // Unattended runs (/Q, /P) answer every question with its default and never ask to restart.
+  u8 unattendedMode;         // UnattendedMode
+  bool installerExitCodes;   // /E: exit codes of the Windows Installer's convention
+  char folderOverride[kPathCapacity];  // /I: the install folder; empty when not given
+  char logPath[kPathCapacity];         // /L: the setup log; empty when not given
+  FileHandle setupLog;       // open while the run writes its log
   i32 restartNeeded;         // 0, 1, or 16 when the user accepted the restart
   bool installAborted;
   i32 outcomeCode;           // OutcomeCode: 0, a section-7 message index, or 1000

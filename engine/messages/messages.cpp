@@ -3,9 +3,28 @@
 
 #include "platform/text.h"
 #include "core/install_state.h"
+#include "messages/setup_log.h"
 #include "messages/text_table.h"
 
 namespace lading {
+
+i32 UnattendedAnswer(u32 style) {
+  constexpr u32 kButtons = 0xF, kOkCancel = 1, kYesNo = 4;
+  if ((style & kButtons) == kOkCancel) return kAnswerCancel;
+  if ((style & kButtons) != kYesNo) return kAnswerOk;
+  return (style & kNoByDefault) ? kAnswerNo : kAnswerYes;
+}
+
+i32 ShowMessage(const char* text, u32 style) {
+  if (gState.unattendedMode == kInteractive) return ShowMessageBox(text, style);
+  i32 answer = UnattendedAnswer(style);
+  LogLine(answer == kAnswerYes   ? "yes: "
+          : answer == kAnswerNo  ? "no: "
+          : answer == kAnswerCancel ? "cancel: "
+                                 : "message: ",
+          text);
+  return answer;
+}
 
 bool AskThenNotify(i32 questionIndex, i32 noticeIndex) {
   const char* question = GetText(kMessageSection, questionIndex);

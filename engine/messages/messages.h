@@ -7,6 +7,7 @@ namespace lading {
 
 constexpr u32 kNoticeStyle = 0x40;    // MB_ICONINFORMATION
 constexpr u32 kQuestionStyle = 0x24;  // MB_YESNO | MB_ICONQUESTION
+constexpr u32 kNoByDefault = 0x100;   // MB_DEFBUTTON2: No is the default button
 constexpr i32 kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7;
 
 // Section 7 holds the captions, questions and error messages.
@@ -15,8 +16,16 @@ constexpr i32 kMessageSection = 7;
 constexpr u32 kMessageCapacity = 1024;
 
 // Shows `text` in a message box owned by the wizard frame, else the main window, else none;
-// returns the button pressed.
+// returns the button pressed. An unattended run shows nothing: the text goes to the setup log
+// and the answer is UnattendedAnswer(style).
 i32 ShowMessage(const char* text, u32 style);
+// The message box itself (messages_win32.cpp; recorded for tests in native builds).
+i32 ShowMessageBox(const char* text, u32 style);
+
+// The answer nobody gives in an unattended run: No where No is the default button (keep the
+// newer file, refuse a damaged one), Cancel where only a person can act (insert a disc),
+// otherwise the first button (Yes, OK).
+i32 UnattendedAnswer(u32 style);
 
 // True when the action may go on: asks message `questionIndex` (skipped when empty, counting
 // as Yes), then shows message `noticeIndex` as a notice when it is not 0 and not empty.

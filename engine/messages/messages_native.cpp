@@ -13,7 +13,7 @@ u32 gMessageCount;
 i32 gNextAnswer = kAnswerOk;
 }  // namespace
 
-i32 ShowMessage(const char* text, u32 style) {
+i32 ShowMessageBox(const char* text, u32 style) {
   CopyText(gLastMessage, text, sizeof gLastMessage);
   gLastStyle = style;
   ++gMessageCount;

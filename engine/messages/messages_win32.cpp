@@ -7,7 +7,7 @@
 
 namespace lading {
 
-i32 ShowMessage(const char* text, u32 style) {
+i32 ShowMessageBox(const char* text, u32 style) {
   // The page behind the question names the file it is about, not one from a pump interval ago.
   ShowProgressOnPage();
   HWND owner = static_cast<HWND>(gState.wizardFrame ? gState.wizardFrame : gState.mainWindow);

@@ -65,7 +65,24 @@ void ParseCommandLine(InstallState* state, const char* text) {
         if (*p == 0 || IsBlank(*p)) state->ignoreDataErrors = true;
         break;
       case 's':
-        if (state->sourcePath) p = ReadQuotedArgument(p, state->sourcePath, kPathCapacity);
+        // Without its buffer (another instance was found) the path is still passed over, so
+        // that the switches after it are read.
+        p = ReadQuotedArgument(p, state->sourcePath, state->sourcePath ? kPathCapacity : 0);
+        break;
+      case 'q':
+        state->unattendedMode = kQuiet;
+        break;
+      case 'p':
+        if (state->unattendedMode != kQuiet) state->unattendedMode = kPassive;
+        break;
+      case 'e':
+        state->installerExitCodes = true;
+        break;
+      case 'i':
+        p = ReadQuotedArgument(p, state->folderOverride, kPathCapacity);
+        break;
+      case 'l':
+        p = ReadQuotedArgument(p, state->logPath, kPathCapacity);
         break;
       default:  // /V and unknown letters: accepted without effect
         break;

@@ -1,4 +1,6 @@
-// The setup program's switches: /A /B<n> /DEL /F /N /R /S <path> /V, any case, "-" or "/".
+// The setup program's switches: /A /B<n> /DEL /F /N /R /S <path> /V, any case, "-" or "/";
+// and the unattended ones, letters that no other switch uses: /Q (quiet), /P (passive),
+// /E (installer exit codes), /I <folder>, /L <log file>. docs/unattended.md describes them.
 #pragma once
 
 #include "platform/types.h"

@@ -3,12 +3,16 @@
 
 #include "formats/package_format.h"
 #include "install/extraction/destination_path.h"
+#include "install/extraction/install_silently.h"
+#include "install/finish/settle_outcome.h"
 #include "install/integration/run_programs.h"
 #include "install/replacement/replace_at_restart.h"
 #include "package/package.h"
 #include "package/package_fields.h"
 #include "startup/command_line.h"
 #include "startup/continuation.h"
+#include "startup/exit_code.h"
+#include "startup/unattended_run.h"
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
 #include "startup/relaunch_copy.h"
@@ -69,18 +73,25 @@ void StartScreenSaverInstallation() {
   WinExec(line, SW_SHOWNORMAL);
 }
 
-// After the wizard: the restart question, the end of the windows, the programs to run.
+// After the wizard: the restart question, the end of the windows, the programs to run. An
+// unattended run has no finish page to settle the outcome, installs no screen saver (its
+// dialog would want a person) and never restarts Windows: the exit code says a restart is due.
 void FinishWizard() {
-  StartScreenSaverInstallation();
+  bool attended = gState.unattendedMode == kInteractive;
+  if (attended)
+    StartScreenSaverInstallation();
+  else
+    SettleOutcome();
   HWND main = static_cast<HWND>(gState.mainWindow);
   ShowWindow(main, SW_HIDE);
   if (gState.restartNeeded != 0 && gState.outcomeCode == 0) {
     if (!gState.singlePagePackage && !gState.installAborted) PrepareContinuation();
-    if (RunRestartDialog() == kRestartNow && !gState.singlePagePackage)
+    if (attended && RunRestartDialog() == kRestartNow && !gState.singlePagePackage)
       gState.restartNeeded = static_cast<i32>(kRestartAccepted);
   }
   DestroyWindow(main);
-  if (gState.restartNeeded != static_cast<i32>(kRestartAccepted)) {
+  // Without a main window (a quiet run) nothing would post the WM_QUIT that ends the loop.
+  if (main && gState.restartNeeded != static_cast<i32>(kRestartAccepted)) {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);
@@ -97,6 +108,11 @@ void FinishWizard() {
 }
 
 bool RunWizardWindows() {
+  if (gState.unattendedMode == kQuiet) {
+    if (!gState.singlePagePackage) InstallSilently();
+    FinishWizard();
+    return true;
+  }
   if (!(SettingsField8(kSettingsFrameFlagsAt) & KeepControlStyles)) LimitVisualStyles();
   if (!CreateWizardWindows()) return false;
   RunWizard();
@@ -114,7 +130,11 @@ bool LoadPackageOnce(bool* loaded) {
 
 i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
   ResetInstallState(&gState);
-  if (!Initialise(instance)) return 0;
+  if (!Initialise(instance)) {
+    // Read for /E alone: the other instance has been brought to the front.
+    ParseCommandLine(&gState, commandLine);
+    return SetupExitCode(kRunAnotherInstance, 0, 0, false, gState.installerExitCodes);
+  }
   i32 result = 0;
   bool loaded = false;
   gState.screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -125,6 +145,7 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
     goto finish;
   }
   ParseCommandLine(&gState, commandLine);
+  StartUnattendedRun();
 
   if (gState.deleteSelf) {
     char self[kPathCapacity];
@@ -156,19 +177,23 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
     goto finish;
   }
   if (gState.skipIfInstalled && ProductAlreadyInstalled()) goto finish;
-  if (!gState.deleteSelf && RunsFromRemovableDrive() &&
+  // An unattended run stays in this process: its caller waits for this exit code and log.
+  if (!gState.deleteSelf && gState.unattendedMode == kInteractive && RunsFromRemovableDrive() &&
       RelaunchCopy(RelaunchForm::FromRemovableDrive))
     goto finish;
   if (!LoadPackageOnce(&loaded)) {
     result = -1;
     goto finish;
   }
+  ApplyFolderOverride();
   if (!RunWizardWindows()) {
     result = -1;
     goto finish;
   }
 
 finish:
+  EndSetupLog(SetupExitCode(result, gState.outcomeCode, gState.restartNeeded,
+                            gState.installAborted, gState.installerExitCodes));
   if (loaded) FreePackage();
   Shutdown();
   return EndSetup(result);
@@ -177,9 +202,8 @@ finish:
 i32 EndSetup(i32 result) {
   if (gState.restartNeeded == static_cast<i32>(kRestartAccepted))
     RestartSystem(gState.ntFamily);
-  if (result == 0) result = gState.outcomeCode;
-  if (gState.restartNeeded != 0) result = -2;
-  return result;
+  return SetupExitCode(result, gState.outcomeCode, gState.restartNeeded, gState.installAborted,
+                       gState.installerExitCodes);
 }
 
 }  // namespace lading

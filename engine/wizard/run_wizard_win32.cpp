@@ -60,6 +60,13 @@ i32 RunPage(DLGPROC procedure) {
 
 i32 RunPageOf(u16 pageId) { return RunPage(PageProcedure(pageId)); }
 
+// A passive run shows the progress page alone: the pages before it pass as if Next was
+// pressed with what they show by default, and the wizard ends where the finish page would be.
+i32 RunProgressPageOnly(u16 pageId) {
+  if (pageId == kProgressPage) return RunPageOf(pageId);
+  return pageId == kFinishPage ? kPageEnd : kPageNext;
+}
+
 }  // namespace
 
 void PageInit(void* pageDialog, u32 mask) {
@@ -78,7 +85,8 @@ void PageInit(void* pageDialog, u32 mask) {
 void VetoCommand(void* dialog) { SetWindowLongA(static_cast<HWND>(dialog), DWL_MSGRESULT, 1); }
 
 void RunWizard() {
-  PageLoopSteps steps = {RunPageOf, InstallSilently};
+  PageLoopSteps steps = {gState.unattendedMode == kPassive ? RunProgressPageOnly : RunPageOf,
+                         InstallSilently};
   RunPageLoop(steps);
 }
 

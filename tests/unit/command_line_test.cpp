@@ -54,7 +54,7 @@ TEST(ParseCommandLine, SwitchTable) {
       {"/del", {false, true, false, false, false, 0, kOwn}},
       {"/DEL", {false, true, false, false, false, 0, kOwn}},
       {"/Dxyz /F", {false, false, true, false, false, 0, kOwn}},
-      {"/V /Q /N", {false, false, false, true, false, 0, kOwn}},
+      {"/V /Z /N", {false, false, false, true, false, 0, kOwn}},
       {"  /S \"D:\\My Disk\\setup.exe\" /DEL",
        {false, true, false, false, false, 0, "D:\\My Disk\\setup.exe"}},
       {"/S E:\\setup.exe /B2", {false, false, false, false, false, 2, "E:\\setup.exe"}},

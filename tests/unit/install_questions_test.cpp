@@ -140,9 +140,52 @@ TEST_F(Questions, DataErrorAsksUnlessIgnoredAndRefusalSetsOutcome21) {
     EXPECT_EQ(gState.outcomeCode, c.outcome) << c.what;
     if (c.asked) {
       EXPECT_STREQ(LastShownMessage(), "Data error in C:\\App\\lib.dll") << c.what;
-      EXPECT_EQ(LastShownStyle(), kQuestionStyle) << c.what;
+      EXPECT_EQ(LastShownStyle(), kQuestionStyle | kNoByDefault) << c.what;
     }
     EXPECT_STREQ(gState.currentFilePath, c.outcome ? "C:\\App\\lib.dll" : "") << c.what;
+  }
+}
+
+// Nobody answers in an unattended run: the newer or other-language file stays, a damaged file
+// is refused unless /R was given, and no message box appears.
+TEST_F(Questions, UnattendedRunsKeepNewerFilesAndRefuseDamagedOnes) {
+  const InstalledVersion newerEnglish = {true, 0x00010002, 0x00000000, true, 0x0409};
+  struct Case {
+    const char* what;
+    u32 flags, entryLanguage;
+    bool dataError, ignore, accepted;
+    i32 outcome;
+  };
+  const Case cases[] = {
+      {"newer file kept", CheckVersion, 0x0409, false, false, false, 0},
+      {"other-language file kept", CheckLanguage, 0x0407, false, false, false, 0},
+      {"damaged file refused", 0, 0x0409, true, false, false, 21},
+      {"damaged file with /R installed", 0, 0x0409, true, true, true, 0},
+  };
+  for (u8 mode : {kQuiet, kPassive}) {
+    for (const Case& c : cases) {
+      UseMessages("%s is newer. Overwrite?", "%s is in another language. Overwrite?",
+                  "Data error in %s");
+      ForgetShownMessages();
+      SetMessageAnswer(kAnswerYes);  // what a person would have said; nobody is asked
+      gState.unattendedMode = mode;
+      gState.ignoreDataErrors = c.ignore;
+      gState.outcomeCode = 0;
+      if (c.dataError) {
+        EXPECT_EQ(AskDataError(), c.accepted) << c.what;
+      } else {
+        TestEntry shape;
+        shape.name = "lib.dll";
+        shape.flags |= c.flags;
+        shape.versionMS = 0x00010001;
+        shape.versionLS = 0x00090009;
+        shape.language = c.entryLanguage;
+        std::vector<u8> entry = lading_test::MakeEntry(shape);
+        EXPECT_EQ(DecideReplaceInstalled(entry.data(), newerEnglish), c.accepted) << c.what;
+      }
+      EXPECT_EQ(gState.outcomeCode, c.outcome) << c.what;
+      EXPECT_EQ(ShownMessageCount(), 0u) << c.what;
+    }
   }
 }
 

@@ -24,16 +24,20 @@ struct EndCase {
   bool ntFamily;
   lading::i32 exitCode;
   int restarts;
+  bool installerCodes;  // /E
 };
 
 TEST(EndSetup, ExitCodesAndTheRestartThatWasAccepted) {
   const EndCase cases[] = {
-      {"success", 0, 0, 0, true, 0, 0},
-      {"failed installation gives its outcome", 0, 17, 0, true, 17, 0},
-      {"damaged package keeps -1", 0, 0, -1, true, -1, 0},
-      {"restart pending, answered later", 1, 0, 0, true, -2, 0},
-      {"restart now on the NT family", 16, 0, 0, true, -2, 1},
-      {"restart now on the 9x family", 16, 0, 0, false, -2, 1},
+      {"success", 0, 0, 0, true, 0, 0, false},
+      {"failed installation gives its outcome", 0, 17, 0, true, 17, 0, false},
+      {"damaged package keeps -1", 0, 0, -1, true, -1, 0, false},
+      {"restart pending, answered later", 1, 0, 0, true, -2, 0, false},
+      {"restart now on the NT family", 16, 0, 0, true, -2, 1, false},
+      {"restart now on the 9x family", 16, 0, 0, false, -2, 1, false},
+      {"/E: restart pending", 1, 0, 0, true, 3010, 0, true},
+      {"/E: restart now", 16, 0, 0, true, 1641, 1, true},
+      {"/E: failed installation", 0, 17, 0, true, 1603, 0, true},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -41,6 +45,7 @@ TEST(EndSetup, ExitCodesAndTheRestartThatWasAccepted) {
     lading::gState.restartNeeded = c.restartNeeded;
     lading::gState.outcomeCode = c.outcome;
     lading::gState.ntFamily = c.ntFamily;
+    lading::gState.installerExitCodes = c.installerCodes;
     gRestarts = 0;
     lading::gSystemCalls.restartSystem = RecordRestart;
     EXPECT_EQ(lading::EndSetup(c.result), c.exitCode);

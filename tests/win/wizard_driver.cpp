@@ -219,6 +219,21 @@ DWORD WizardDriver::WaitForExit(DWORD timeoutMs) {
   return code;
 }
 
+DWORD WizardDriver::WaitForExitNotingWindows(std::vector<std::string>* seen, DWORD timeoutMs) {
+  for (DWORD waited = 0; waited < timeoutMs && Running(); waited += 5) {
+    for (HWND w : TopLevelWindows(process_.dwProcessId)) {
+      std::string name = ClassOf(w);
+      // Windows of Wine's own making (the input method's) are hidden and never the setup's.
+      if (!IsWindowVisible(w) && name != "RavloClass" && name != "#32770") continue;
+      bool known = false;
+      for (const std::string& s : *seen) known = known || s == name;
+      if (!known) seen->push_back(name);
+    }
+    Sleep(5);
+  }
+  return WaitForExit(0);
+}
+
 void WizardDriver::Screenshot(const std::string& name) {
   Sleep(1000);  // what a person sees: the program has painted what it just changed
   // Wine starts Linux programs named by their Unix path; the picture goes beside the tests.

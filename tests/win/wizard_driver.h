@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace lading_test {
 
@@ -52,6 +53,9 @@ class WizardDriver {
 
   // Waits for the process to end; its exit code, or 0xDEAD on time-out (then it is ended).
   DWORD WaitForExit(DWORD timeoutMs = 20000);
+  // The same, noting meanwhile the class of every top-level window of the process that is
+  // visible or is one of the engine's own (main window, dialogs), even hidden.
+  DWORD WaitForExitNotingWindows(std::vector<std::string>* seen, DWORD timeoutMs = 30000);
   bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
   // Saves a picture of the X screen into the build folder as `name`.png.

@@ -17,7 +17,8 @@ bool AskDataError() {
   bool accepted = false;
   if (buffer) {
     FormatWithText(buffer, kMessageCapacity, question, gState.workPath);
-    accepted = ShowMessage(buffer, kQuestionStyle) == kAnswerYes;
+    // No is the default: Enter, or an unattended run, never installs a damaged file.
+    accepted = ShowMessage(buffer, kQuestionStyle | kNoByDefault) == kAnswerYes;
     Release(buffer);
   }
   if (!accepted) SetOutcome(kOutcomeChecksumError, gState.workPath);

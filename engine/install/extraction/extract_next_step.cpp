@@ -15,6 +15,7 @@
 #include "package/package_fields.h"
 #include "install/extraction/progress.h"
 #include "messages/progress_display.h"
+#include "messages/setup_log.h"
 #include "install/replacement/shared_count.h"
 #include "formats/package_format.h"
 #include "platform/file.h"
@@ -201,6 +202,11 @@ void FinishEntry(const Step& step) {
   DestinationKind kind = FileEntryDestinationKind(entry);
   if (CountsAsSharedFile(kind, flags, status)) CountSharedFile(gState.workPath);
   bool placed = status == StatusReplaced || status == StatusNew;
+  const char* logged = placed || status == StatusDeferred ? "installed: "
+                       : status == StatusAtRestart        ? "at restart: "
+                       : status == StatusUnchanged        ? "kept: "
+                                                          : nullptr;
+  if (logged) LogLine(logged, gState.workPath);
   if (kind == DestinationFonts && placed) InstallFont(gState.workPath);
   if ((flags & SelfRegister) && RegistersAfterCopy(status, gState.forceRegister) &&
       !RegisterComponent(entry))

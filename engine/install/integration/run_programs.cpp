@@ -25,6 +25,8 @@ constexpr u32 kCommandCapacity = 520;
 // True unless the entry asks first and the user answers anything but Yes.
 bool Confirmed(const u8* entry, bool document) {
   if (!(FileEntryFlags(entry) & AskBeforeRun)) return true;
+  // What the package wanted a person to agree to is not started when nobody watches.
+  if (gState.unattendedMode != kInteractive) return false;
   const char* question = GetText(kMessageSection, document ? kAskDocumentText : kAskProgramText);
   if (!question[0]) return true;
   char text[kMessageCapacity];

@@ -6,6 +6,7 @@
 #include "core/outcome.h"
 #include "core/page_sequence.h"
 #include "formats/package_format.h"
+#include "install/finish/settle_outcome.h"
 #include "install/integration/run_programs.h"
 #include "messages/failure_report.h"
 #include "messages/text_table.h"
@@ -27,16 +28,9 @@ constexpr int kReport = 1000, kSecondParagraph = 1001, kThirdParagraph = 1002,
               kFourthParagraph = 1003, kRunNowButton = 1014, kRunAfterSetupBox = 1015;
 constexpr i32 kFinishSection = 6;
 constexpr i32 kNoButtonParagraph = 3, kMovedBoxParagraph = 4, kRunNowCaption = 6,
-              kRunAfterSetupCaption = 7, kRestartRequest = 9;
+              kRunAfterSetupCaption = 7;
 constexpr u32 kRunNowButtonKind = 2;
 constexpr i32 kFinishCaption = 4;  // text 8.4
-
-bool AnyFileNotReplaced() {
-  FileTableWalk walk = WalkCurrentFileTable();
-  while (const u8* entry = NextFileEntry(&walk))
-    if (FileEntryStatus(entry) == StatusFailed) return true;
-  return false;
-}
 
 // A rectangle of control `id` in the page's client coordinates.
 bool ControlRect(HWND page, int id, RECT* rect) {
@@ -89,8 +83,7 @@ void ShowFailure(HWND page) {
 
 void StartPage(HWND page) {
   CreatePage(page);
-  if (GetText(kFinishSection, kRestartRequest)[0]) gState.restartNeeded = 1;
-  if (gState.outcomeCode != kOutcomeSuccess) gState.restartNeeded = 0;
+  SettleOutcome();
   PageInit(page, kNextButtonBit | kCancelWithoutQuestion);
   // Next ends the wizard here: it says so when the package has a caption for it (text 8.4,
   // which no other page uses), instead of promising a next page that does not come.
@@ -99,10 +92,6 @@ void StartPage(HWND page) {
   ShowControl(page, kRunNowButton, false);
   CheckDlgButton(page, kRunAfterSetupBox, gState.launchApplication ? BST_CHECKED : BST_UNCHECKED);
   ShowControl(page, kRunAfterSetupBox, false);
-  // A file that could not be put in place leaves the product incomplete, whatever the loop
-  // reported.
-  if (gState.outcomeCode == kOutcomeSuccess && AnyFileNotReplaced())
-    gState.outcomeCode = kOutcomeAccessDenied;
   if (gState.outcomeCode == kOutcomeSuccess) {
     OfferToRun(page);
     RunAfterInstall(RunOnFinishPage, kRunAnyKind, kRunNormalMode);
