@@ -423,7 +423,7 @@ TEST_F(LadingCli, OutputNameStrictWarningsAndWriteFailures) {
   BuildOptions o;
   o.projectPath = (dir_ / "project" / "lading.toml").string();
   o.engineFolder = (dir_ / "engine").string();
-  o.quiet = true;
+  o.loudness.quiet = true;
   o.defines = {"V=3.1"};
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunBuild(o, "lading"), 0);
