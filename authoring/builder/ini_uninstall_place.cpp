@@ -39,10 +39,12 @@ std::optional<writer::UninstallIniEntry> UninstallIniEntryFor(const std::vector<
   auto named = std::find_if(files.begin(), files.end(),
                             [&](const ProjectFile& f) { return SameNoCase(f.packageName, file); });
   if (named != files.end()) {
-    std::string baseName = file.substr(file.rfind('\\') + 1);
+    // The file's own name in the package: the engine compares names without case.
+    const std::string& installed = named->packageName;
+    std::string baseName = installed.substr(installed.rfind('\\') + 1);
     uint32_t kind = named->destinationKind;
     if (named->folderEntry) return std::nullopt;
-    if (kind == DestinationInstallTree) place = Split(".", file);
+    if (kind == DestinationInstallTree) place = Split(".", installed);
     else if (kind == DestinationInstallFolder || kind > DestinationAppDataTree) place = std::make_pair(std::string("."), baseName);
     else if (kind == DestinationWindows) place = std::make_pair(std::string(), baseName);
   } else if (StartsNoCase(file, "#InstallDir#\\")) {

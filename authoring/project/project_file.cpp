@@ -669,8 +669,7 @@ void ReadShortcuts(Table& file, ProjectFile* f) {
   // The engine ends the list at a ";" followed by nothing, so the empty folder text (the
   // Programs folder itself) goes first.
   std::stable_partition(folders.begin(), folders.end(), [](const std::string& t) { return t.empty(); });
-  for (const std::string& folder : folders)
-    f->shortcutFolders += (f->shortcutFolders.empty() ? "" : ";") + folder;
+  for (size_t i = 0; i < folders.size(); ++i) f->shortcutFolders += (i ? ";" : "") + folders[i];
 }
 
 void ReadFiles(Table& root, Project* p) {
