@@ -18,6 +18,7 @@
 //              0x1239 the uninstaller's texts
 //              0x123A name of the product's Uninstall key
 //              0x123B registry values written by the setup
+//              0x123C INI entries written by the setup
 //   ...      group 2, 3, ...: one per later installation that reused this uninstaller
 //   size-8   end record: id 0x7F7F, flags 2 (UninstallTrailer), length 0
 //
@@ -55,6 +56,14 @@
 //                   double "\"
 //   counted name    the value's name; empty for the key's default value
 //   removed before the keys of 0x1237 and 0x1238, so that a key left empty can go with them.
+// 0x123C INI entries: records up to the end of the section, each:
+//   counted folder  the INI file's folder as in 0x1235 (".", ".\sub" or absolute), or empty
+//                   for the Windows folder, where the profile functions put a file named
+//                   without a folder
+//   counted name    the INI file's name (not empty)
+//   counted section the section (not empty)
+//   counted key     the key (not empty); the uninstaller deletes it, and the section when
+//                   nothing is left in it, from a file that exists
 // 0x123A Uninstall key: one counted string, the name of the key below
 //   HKEY_LOCAL_MACHINE "Software\Microsoft\Windows\CurrentVersion\Uninstall" (same rules as
 //   a registry key path).
@@ -85,6 +94,7 @@ enum UninstallSectionId : u16 {
   kTextsSection = 0x1239,
   kUninstallKeySection = 0x123A,
   kRegistryValuesSection = 0x123B,
+  kIniEntriesSection = 0x123C,
   kEndRecordId = PayloadChunk
 };
 constexpr u16 kEndRecordFlags = UninstallTrailer;

@@ -67,6 +67,12 @@ bool CheckSection(const SectionView& section) {
         if (!ReadRegistryValueRecord(&r, &value)) return false;
       }
       return true;
+    case kIniEntriesSection:
+      while (r.left) {
+        IniEntryRecord entry;
+        if (!ReadIniEntryRecord(&r, &entry)) return false;
+      }
+      return true;
     case kTextsSection:
       while (r.left) {
         CountedText text;
@@ -144,6 +150,17 @@ bool ReadShortcutRecord(ByteReader* r, ShortcutRecord* record) {
   return ReadByte(r, &record->depth) && ReadCountedText(r, &record->folder) &&
          IsAbsoluteFolder(record->folder) && ReadCountedText(r, &record->name) &&
          IsFileName(record->name) && IsShortcutFileName(record->name.text, record->name.length);
+}
+
+// A profile text: not empty, no NUL, and short enough for the uninstaller's buffers.
+bool IsIniName(const CountedText& text) { return text.length && FitsPath(text) && HasNoNul(text); }
+
+bool ReadIniEntryRecord(ByteReader* r, IniEntryRecord* record) {
+  return ReadCountedText(r, &record->folder) &&
+         (record->folder.length == 0 || IsRecordFolder(record->folder)) &&
+         ReadCountedText(r, &record->name) && record->name.length && IsFileName(record->name) &&
+         ReadCountedText(r, &record->section) && IsIniName(record->section) &&
+         ReadCountedText(r, &record->key) && IsIniName(record->key);
 }
 
 bool ReadRegistryValueRecord(ByteReader* r, RegistryValueRecord* record) {

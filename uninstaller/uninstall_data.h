@@ -5,7 +5,8 @@
 //
 // What the uninstaller makes of it (entry_win32.cpp and the remove_*_win32.cpp files):
 // nothing at all is removed unless every header, count and string checks out. Groups are
-// undone newest first: files (a shared file only when its SharedDLLs count drops to 0, else
+// undone newest first: the INI entries the setup wrote (before the files, so that deleting a
+// key never makes an INI file again), files (a shared file only when its SharedDLLs count drops to 0, else
 // the count goes down; "DllUnregisterServer" before a self-registered file goes; a font's
 // resource and Fonts value; a file in use at the next start of Windows; never the uninstaller
 // itself), shortcuts and up to depth + 1 empty folders above each, registry keys (0x1237,
@@ -110,6 +111,13 @@ struct RegistryValueRecord {
   CountedText name;  // empty: the key's default value
 };
 
+struct IniEntryRecord {
+  CountedText folder;   // empty: the Windows folder
+  CountedText name;
+  CountedText section;
+  CountedText key;
+};
+
 // Record readers: each reads one record and checks its strings; false at a damaged record.
 bool ReadFileRecord(ByteReader* r, FileRecord* record);
 bool ReadShortcutRecord(ByteReader* r, ShortcutRecord* record);
@@ -117,6 +125,7 @@ bool ReadRegistryKeyRecord(ByteReader* r, RegistryKeyRecord* record);
 // A value's key must be two levels deep at least, as a removed key must; it may be one of
 // Windows' own keys (a product's value under "...\CurrentVersion\Run").
 bool ReadRegistryValueRecord(ByteReader* r, RegistryValueRecord* record);
+bool ReadIniEntryRecord(ByteReader* r, IniEntryRecord* record);
 
 // Every record of the files (or shortcuts) sections, the last installation's first. The log
 // must have been found readable; a record that does not read ends its section's walk.

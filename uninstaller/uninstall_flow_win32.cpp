@@ -49,6 +49,7 @@ u32 RunUninstaller(UninstallRun* run) {
 
   LeaveInstallFolder();
   CollectProtectedFolders(run);
+  RemoveIniEntries(run);
   RemoveInstalledFiles(run);
   RemoveShortcuts(run);
   RemoveRegistryEntries(run);

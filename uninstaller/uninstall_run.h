@@ -63,8 +63,9 @@ bool ConfirmRemovalHere(const UninstallRun& run);
 // Tells that this file is not the uninstaller that the product registered.
 void ShowNotRegisteredHere(const UninstallRun& run);
 
-// remove_files_win32.cpp, remove_shortcuts_win32.cpp, remove_registry_win32.cpp,
-// remove_folders_win32.cpp: the removal steps, in this order.
+// remove_ini_win32.cpp, remove_files_win32.cpp, remove_shortcuts_win32.cpp,
+// remove_registry_win32.cpp, remove_folders_win32.cpp: the removal steps, in this order.
+void RemoveIniEntries(UninstallRun* run);
 void RemoveInstalledFiles(UninstallRun* run);
 void RemoveShortcuts(UninstallRun* run);
 void RemoveRegistryEntries(UninstallRun* run);

@@ -1,6 +1,7 @@
 #include "builder/build_package.h"
 #include "builder/code_page_project.h"
 #include "builder/destination_check.h"
+#include "builder/ini_uninstall_place.h"
 
 #include <algorithm>
 #include <cctype>
@@ -224,6 +225,9 @@ writer::Bytes UninstallDataFor(const Project& p, const ProjectLanguage& lang) {
   for (const auto& [root, key] : p.removeKeysOnUninstall) data.keys.push_back({root, key});
   for (const ProjectRegistryEntry& e : p.registryEntries)
     if (!e.remove && !e.keepOnUninstall) writer::AddProductValue(data, e.root, e.key, e.name);
+  for (const ProjectIniEntry& e : p.iniEntries)
+    if (!e.keepOnUninstall)
+      if (auto record = UninstallIniEntryFor(p.files, e)) data.iniEntries.push_back(*record);
   const std::string& product = lang.productName.value_or(p.productName);
   writer::UninstallerTexts texts = writer::EnglishUninstallerTexts(product);
   const std::pair<const char*, std::string*> named[] = {
@@ -485,6 +489,14 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       e.fileOptions = f.fileOptions;
       e.destinationKind = f.destinationKind;
       e.strings[0] = f.packageName;
+      e.strings[1] = f.shortcutFolders;
+      e.strings[2] = f.menuShortcutName;
+      e.strings[3] = f.menuShortcutArguments;
+      e.strings[4] = f.menuShortcutIcon;
+      e.strings[5] = f.desktopShortcutName;
+      e.strings[6] = f.desktopShortcutArguments;
+      e.strings[7] = f.desktopShortcutIcon;
+      e.shortcutValue = f.menuShortcutIconIndex;
       e.strings[8] = f.runArguments;
       e.strings[9] = f.customFolder;
       e.dataIndex = static_cast<uint32_t>(entries.size());

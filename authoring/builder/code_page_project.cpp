@@ -89,6 +89,10 @@ Project InCodePageOf(const Project& original, size_t language) {
     convert(f.packageName, "the installed name", f.line);
     convert(f.customFolder, "custom_folder", f.line);
     convert(f.runArguments, "run_arguments", f.line);
+    for (std::string* text : {&f.shortcutFolders, &f.menuShortcutName, &f.menuShortcutArguments,
+                              &f.menuShortcutIcon, &f.desktopShortcutName, &f.desktopShortcutArguments,
+                              &f.desktopShortcutIcon})
+      convert(*text, "shortcuts", f.line);
   }
   for (ProjectIniEntry& e : p.iniEntries)
     for (std::string* text : {&e.file, &e.section, &e.key, &e.value}) convert(*text, "ini entry", e.line);

@@ -138,6 +138,28 @@ void PrintListHeader(const char* name, size_t count, bool damaged) {
   std::printf("  %-13s %zu%s\n", name, count, damaged ? " (the list is damaged after these)" : "");
 }
 
+// One shortcut of an entry: its name, the folders it goes to (a folder text without "#" is a
+// folder below the Programs folder), and its options.
+void PrintShortcut(const char* kind, const std::string& name, const std::string& folders, const std::string& arguments,
+                   const std::string& icon, uint32_t iconIndex, uint32_t showMode, bool allUsers, uint32_t cp) {
+  if (name.empty()) return;
+  std::string places;
+  for (size_t at = 0;;) {
+    size_t end = folders.find(';', at);
+    std::string text = folders.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    places += (places.empty() ? "" : ", ") + (text.empty() ? std::string("Programs")
+                                              : text[0] == '#' ? Shown(text, cp) : "Programs\\" + Shown(text, cp));
+    if (end == std::string::npos || end + 1 == folders.size()) break;
+    at = end + 1;
+  }
+  std::string options;
+  if (!arguments.empty()) options += ", arguments " + Quoted(arguments, cp);
+  if (!icon.empty() || iconIndex) options += ", icon " + Quoted(icon, cp) + "," + std::to_string(iconIndex);
+  if (showMode == 1 || showMode == 2) options += showMode == 1 ? ", minimized" : ", maximized";
+  if (allUsers) options += ", all users";
+  std::printf("      %-10s %s in %s%s\n", kind, Quoted(name, cp).c_str(), places.c_str(), options.c_str());
+}
+
 void PrintSystemEdits(const reader::LanguageInfo& lang, uint32_t cp) {
   if (!lang.iniEntries.empty()) {
     auto list = reader::ReadIniEntries(lang.iniEntries);
@@ -211,6 +233,10 @@ void PrintLanguage(const SetupImage& setup, size_t n, const ReadOptions& options
     std::printf("    %s %-14s %10llu %10u %6s  %s\n", Padded(EntryName(f, cp), 40).c_str(),
                 authoring::DestinationName(f.destinationKind).c_str(), static_cast<unsigned long long>(size),
                 f.packedSize, ratio.c_str(), authoring::DescribeFileFlags(f.flags, f.fileOptions).c_str());
+    PrintShortcut("shortcut", f.strings[2], f.strings[1], f.strings[3], f.strings[4], f.shortcutValue,
+                  f.fileOptions & MenuShortcutShowBits, f.flags & MenuShortcutOption, cp);
+    PrintShortcut("desktop", f.strings[5], "#Desktop#", f.strings[6], f.strings[7], 0,
+                  (f.fileOptions & DesktopShortcutShowBits) >> 2, f.flags & DesktopShortcutOption, cp);
   }
   PrintSystemEdits(lang, cp);
   if (!options.showTexts && !options.loudness.verbose) return;

@@ -54,6 +54,12 @@ struct ProjectFile {
   uint32_t fileOptions = 0;
   std::string customFolder;    // string 9, destinationKind 8
   std::string runArguments;    // string 8
+  // Shortcuts: the start-menu shortcut in each folder of `shortcutFolders` (folder texts
+  // separated by ";"), and one on the desktop; an empty name makes none.
+  std::string shortcutFolders;                                    // string 1
+  std::string menuShortcutName, menuShortcutArguments, menuShortcutIcon;  // strings 2 to 4
+  std::string desktopShortcutName, desktopShortcutArguments, desktopShortcutIcon;  // 5 to 7
+  uint16_t menuShortcutIconIndex = 0;                             // shortcutValue
   std::optional<Compression> compression;  // per file; else the project's
   std::vector<int> languages;  // empty: every language
   bool folderEntry = false;
@@ -65,6 +71,7 @@ struct ProjectFile {
 struct ProjectIniEntry {
   std::string file, section, key, value;
   bool onlyIfAbsent = false;
+  bool keepOnUninstall = false;
   int line = 0;
 };
 

@@ -639,6 +639,95 @@ std::vector<std::pair<std::string, std::string>> ExpandSources(const std::string
   return out;
 }
 
+std::string RequiredString(Table& t, const std::string& key);
+
+// The shortcut folder text of a `place` and its `folder` below it; the engine reads
+// "#Start Menu#", "#Startup#", "#QuickLaunch#" and "#Desktop#" at its start, and any other text
+// as a folder below the Programs folder.
+std::optional<std::string> ShortcutFolderText(const std::string& place, const std::string& folder) {
+  std::string below = folder.empty() ? "" : "\\" + folder;
+  if (place == "programs") return folder;
+  if (place == "start-menu") return "#Start Menu#" + below;
+  if (place == "desktop") return "#Desktop#" + below;
+  if (!folder.empty()) return std::nullopt;
+  if (place == "startup") return std::string("#Startup#");
+  if (place == "quick-launch") return std::string("#QuickLaunch#");
+  return std::nullopt;
+}
+
+// `shortcuts = [{ place, folder, name, arguments, icon, icon_index, show, all_users }]` of one
+// file. The package keeps one start-menu shortcut per file, made in every folder of a list,
+// and one desktop shortcut: every shortcut but one on the desktop itself shares the first
+// one's name and options.
+void ReadShortcuts(Table& file, ProjectFile* f) {
+  const toml::node* n = file.Node("shortcuts");
+  if (!n) return;
+  const toml::array* list = n->as_array();
+  if (!list) Fail(n, file.KeyPath("shortcuts"), "must be a list of { place, folder, name, ... } tables");
+  std::vector<std::string> folders;
+  std::string first;  // the shared options of the start-menu shortcuts, and where they were set
+  int number = 0;
+  for (const toml::node& item : *list) {
+    if (!item.is_table()) Fail(&item, file.KeyPath("shortcuts"), "must be a list of { place, folder, name, ... } tables");
+    Table t(*item.as_table(), file.KeyPath("shortcuts[" + std::to_string(number++) + "]"));
+    std::string place = t.String("place", "programs");
+    std::string folder = t.String("folder");
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    if (folder.find(';') != std::string::npos || (!folder.empty() && (folder[0] == '#' || folder[0] == '\\')))
+      Fail(t.Node("folder"), t.KeyPath("folder"), "must be a folder path without \";\" that does not start with \"#\" or \"\\\"");
+    std::optional<std::string> text = ShortcutFolderText(place, folder);
+    if (!text) Fail(t.Node(folder.empty() ? "place" : "folder"), t.KeyPath(folder.empty() ? "place" : "folder"),
+                    "place must be programs, start-menu, desktop (each with an optional folder), startup or quick-launch");
+    std::string name = RequiredString(t, "name");
+    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
+      Fail(t.Node("name"), t.KeyPath("name"), "must be a file name without \\ / : * ? \" < > |");
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.size() < 4 || (lower.compare(lower.size() - 4, 4, ".lnk") && lower.compare(lower.size() - 4, 4, ".pif")))
+      name += ".lnk";
+    std::string arguments = t.String("arguments");
+    std::string icon = t.String("icon");
+    std::replace(icon.begin(), icon.end(), '/', '\\');
+    int64_t iconIndex = t.Integer("icon_index", 0, 0, 65535);
+    std::string show = t.String("show", "normal");
+    uint32_t showMode = show == "normal" ? 0 : show == "minimized" ? 1 : show == "maximized" ? 2 : 3;
+    if (showMode == 3) Fail(t.Node("show"), t.KeyPath("show"), "must be normal, minimized or maximized");
+    bool allUsers = t.Bool("all_users", false);
+    t.RejectUnknownKeys();
+    if (*text == "#Desktop#" && f->desktopShortcutName.empty() && iconIndex == 0) {
+      f->desktopShortcutName = name;
+      f->desktopShortcutArguments = arguments;
+      f->desktopShortcutIcon = icon;
+      f->fileOptions |= showMode << 2;
+      if (allUsers) f->flags |= lading::DesktopShortcutOption;
+      continue;
+    }
+    std::string options = name + '\n' + arguments + '\n' + icon + '\n' + std::to_string(iconIndex) + '\n' +
+                          std::to_string(showMode) + (allUsers ? "\n1" : "\n0");
+    if (folders.empty()) {
+      first = options;
+      f->menuShortcutName = name;
+      f->menuShortcutArguments = arguments;
+      f->menuShortcutIcon = icon;
+      f->menuShortcutIconIndex = static_cast<uint16_t>(iconIndex);
+      f->fileOptions |= showMode;
+      if (allUsers) f->flags |= lading::MenuShortcutOption;
+    } else if (options != first) {
+      Fail(&item, t.KeyPath("name"),
+           "a file's shortcuts share name, arguments, icon, icon_index, show and all_users (only one "
+           "on the desktop itself may differ); give this file's other shortcuts those of the first");
+    }
+    if (std::find(folders.begin(), folders.end(), *text) != folders.end())
+      Fail(&item, t.KeyPath("folder"), "names the same folder as an earlier shortcut of this file");
+    folders.push_back(*text);
+  }
+  // The engine ends the list at a ";" followed by nothing, so the empty folder text (the
+  // Programs folder itself) goes first.
+  std::stable_partition(folders.begin(), folders.end(), [](const std::string& t) { return t.empty(); });
+  for (size_t i = 0; i < folders.size(); ++i) f->shortcutFolders += (i ? ";" : "") + folders[i];
+}
+
 void ReadFiles(Table& root, Project* p) {
   const toml::node* n = root.Node("files");
   if (!n) return;
@@ -679,6 +768,7 @@ void ReadFiles(Table& root, Project* p) {
     if (base.destinationKind == DestinationCustom && base.customFolder.empty())
       Fail(t.Node("destination"), t.KeyPath("custom_folder"), "destination \"custom\" needs custom_folder");
     base.runArguments = t.String("run_arguments");
+    ReadShortcuts(t, &base);
     if (t.Has("run")) {
       auto phase = RunPhaseByName(t.String("run"));
       if (!phase) Fail(t.Node("run"), t.KeyPath("run"), "must be after-install, finish-page, setup-end or on-request");
@@ -727,6 +817,8 @@ void ReadFiles(Table& root, Project* p) {
       auto sources = ExpandSources(p->folder, source, t.Node("source"), t.KeyPath("source"), optional);
       if (!rename.empty() && sources.size() > 1)
         Fail(t.Node("name"), t.KeyPath("name"), "`name` needs a source that names exactly one file");
+      if (t.Has("shortcuts") && sources.size() != 1)
+        Fail(t.Node("shortcuts"), t.KeyPath("shortcuts"), "shortcuts need a source that names exactly one file");
       for (auto& [path, name] : sources) {
         ProjectFile f = base;
         f.sourcePath = path;
@@ -791,6 +883,7 @@ void ReadIniEntries(Table& root, Project* p) {
     e.key = RequiredString(t, "key");
     e.value = t.String("value");
     e.onlyIfAbsent = t.Bool("only_if_absent", false);
+    e.keepOnUninstall = t.Bool("keep_on_uninstall", false);
     CheckSystemEditFolders(t, {{"file", e.file}, {"section", e.section}, {"key", e.key}, {"value", e.value}});
     p->iniEntries.push_back(e);
   });

@@ -107,6 +107,7 @@ std::vector<FileInfo> ParseFileTable(const Bytes& table) {
     f.kind = U16(e, kEntryKindAt);
     f.flags = U32(e, kEntryFlagsAt);
     f.fileOptions = U32(e, kEntryFileOptionsAt);
+    f.shortcutValue = U16(e, kEntryShortcutValueAt);
     f.destinationKind = U32(e, kEntryDestinationKindAt);
     f.checksum = U32(e, kEntryChecksumAt);
     f.size = U32(e, kEntrySizeAt);

@@ -31,6 +31,7 @@ struct RecordInfo {
 
 struct FileInfo {
   uint16_t kind = 0;
+  uint16_t shortcutValue = 0;  // icon index of the start-menu shortcut
   uint32_t flags = 0, fileOptions = 0, destinationKind = 0;
   uint32_t checksum = 0, size = 0, dataOffset = 0, packedSize = 0;
   uint32_t dataIndex = 0;

@@ -127,6 +127,19 @@ Bytes EncodeUninstallValuesSection(const std::vector<UninstallRegistryValue>& va
   return EncodeUninstallSection(kRegistryValuesSection, data);
 }
 
+Bytes EncodeUninstallIniSection(const std::vector<UninstallIniEntry>& entries) {
+  Bytes data;
+  for (const UninstallIniEntry& e : entries) {
+    if (!e.folder.empty()) CheckRecordFolder(e.folder);
+    CheckName(e.name, false);
+    for (const std::string* text : {&e.section, &e.key})
+      if (text->empty() || text->size() > kMaxPath || text->find('\0') != std::string::npos)
+        Fail("not an INI section or key", *text);
+    for (const std::string* text : {&e.folder, &e.name, &e.section, &e.key}) PutCounted(data, *text);
+  }
+  return EncodeUninstallSection(kIniEntriesSection, data);
+}
+
 Bytes EncodeUninstallTextsSection(const UninstallerTexts& texts) {
   Bytes data;
   // In the order of the kText... positions.
@@ -162,6 +175,7 @@ Bytes EncodeUninstallLanguageData(const UninstallLanguageData& language) {
   Bytes out;
   auto append = [&out](const Bytes& section) { out.insert(out.end(), section.begin(), section.end()); };
   if (!language.values.empty()) append(EncodeUninstallValuesSection(language.values));
+  if (!language.iniEntries.empty()) append(EncodeUninstallIniSection(language.iniEntries));
   if (!language.keys.empty()) append(EncodeUninstallKeysSection(kRegistryKeysSection, language.keys));
   if (!language.emptyKeys.empty())
     append(EncodeUninstallKeysSection(kEmptyRegistryKeysSection, language.emptyKeys));

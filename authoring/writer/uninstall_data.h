@@ -44,6 +44,12 @@ struct UninstallRegistryValue {
   std::string name;  // empty: the key's default value
 };
 
+// An INI entry that the setup writes and the uninstaller deletes again.
+struct UninstallIniEntry {
+  std::string folder;  // ".", ".\sub", an absolute folder, or empty for the Windows folder
+  std::string name, section, key;
+};
+
 // The uninstaller's texts in the product's language. An empty text switches its message off
 // (the caption excepted).
 struct UninstallerTexts {
@@ -59,6 +65,7 @@ struct UninstallLanguageData {
   std::vector<UninstallRegistryKey> keys;       // removed with everything below them
   std::vector<UninstallRegistryKey> emptyKeys;  // removed only when empty, deepest first
   std::vector<UninstallRegistryValue> values;   // values the setup writes
+  std::vector<UninstallIniEntry> iniEntries;    // INI entries the setup writes
   std::optional<UninstallerTexts> texts;
   std::string uninstallKeyName;                 // the product name; empty: no Uninstall key
 };
@@ -77,6 +84,7 @@ Bytes EncodeUninstallShortcutsSection(const std::vector<UninstallShortcutRecord>
 // `id` is 0x1237 (whole trees) or 0x1238 (only when empty).
 Bytes EncodeUninstallKeysSection(uint16_t id, const std::vector<UninstallRegistryKey>& keys);
 Bytes EncodeUninstallValuesSection(const std::vector<UninstallRegistryValue>& values);
+Bytes EncodeUninstallIniSection(const std::vector<UninstallIniEntry>& entries);
 Bytes EncodeUninstallTextsSection(const UninstallerTexts& texts);
 Bytes EncodeUninstallKeyNameSection(const std::string& productName);
 Bytes EncodeUninstallEndRecord();

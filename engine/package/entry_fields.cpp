@@ -12,6 +12,7 @@ EntryStatus FileEntryStatus(const u8* entry) {
 void SetFileEntryStatus(u8* entry, EntryStatus status) { WriteU16(entry + kEntryKindAt, status); }
 void SetFileEntryFlags(u8* entry, u32 flags) { WriteU32(entry + kEntryFlagsAt, flags); }
 u32 FileEntryFileOptions(const u8* entry) { return ReadU32(entry + kEntryFileOptionsAt); }
+u16 FileEntryShortcutValue(const u8* entry) { return ReadU16(entry + kEntryShortcutValueAt); }
 u32 FileEntryChecksum(const u8* entry) { return ReadU32(entry + kEntryChecksumAt); }
 u32 FileEntrySize(const u8* entry) { return ReadU32(entry + kEntrySizeAt); }
 

@@ -14,6 +14,8 @@ EntryStatus FileEntryStatus(const u8* entry);
 void SetFileEntryStatus(u8* entry, EntryStatus status);
 void SetFileEntryFlags(u8* entry, u32 flags);
 u32 FileEntryFileOptions(const u8* entry);
+// The icon index of the entry's start-menu shortcut.
+u16 FileEntryShortcutValue(const u8* entry);
 u32 FileEntryChecksum(const u8* entry);
 u32 FileEntrySize(const u8* entry);
 

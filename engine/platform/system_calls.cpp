@@ -57,6 +57,7 @@ constexpr SystemCalls kRealCallList = {
     real_calls::OpenLibrary,
     real_calls::LibraryFunction,
     real_calls::CloseLibrary,
+    real_calls::SaveShellLink,
 };
 
 // Both are filled when the image is loaded (constant initialisation): the engine runs no

@@ -14,6 +14,7 @@
 #include "platform/library.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "platform/shell_link.h"
 #include "platform/types.h"
 
 namespace lading {
@@ -89,6 +90,9 @@ struct SystemCalls {
   LibraryHandle (*openLibrary)(const char* name);
   void* (*libraryFunction)(LibraryHandle library, const char* name);
   void (*closeLibrary)(LibraryHandle library);
+
+  // Shell links (platform/shell_link.h).
+  i32 (*saveShellLink)(const ShellLinkFields& link, const char* linkPath, char* savedName);
 };
 
 // The table every platform call goes through.
@@ -157,6 +161,8 @@ bool RunCommandLine(const char* commandLine);
 LibraryHandle OpenLibrary(const char* name);
 void* LibraryFunction(LibraryHandle library, const char* name);
 void CloseLibrary(LibraryHandle library);
+
+i32 SaveShellLink(const ShellLinkFields& link, const char* linkPath, char* savedName);
 }  // namespace real_calls
 
 }  // namespace lading

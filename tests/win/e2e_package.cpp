@@ -92,6 +92,8 @@ std::string WriteSetupProgram(const TestPackage& shape, const std::string& folde
     e.fileOptions = f.fileOptions;
     e.destinationKind = f.destinationKind;
     e.strings[0] = f.name;
+    for (size_t i = 0; i < f.shortcutStrings.size(); ++i) e.strings[1 + i] = f.shortcutStrings[i];
+    e.shortcutValue = f.shortcutValue;
     e.strings[8] = f.runArguments;
     e.strings[9] = f.customFolder;
     e.version = f.version;

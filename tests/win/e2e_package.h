@@ -26,6 +26,8 @@ struct PackageFile {
   uint32_t fileOptions = 0;
   std::string customFolder;         // string 9
   std::string runArguments;         // string 8
+  std::array<std::string, 7> shortcutStrings{};  // strings 1 to 7: folders, menu, desktop
+  uint16_t shortcutValue = 0;       // the start-menu shortcut's icon index
   lading::writer::Method method = lading::writer::Method::Zlib;
   uint16_t kind = 0;                // DeltaEntry
   lading::writer::VersionBlock version;

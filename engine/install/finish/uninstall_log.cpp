@@ -172,7 +172,7 @@ void WriteUninstallLog() {
   Put(&log, placeholder, sizeof placeholder);
   u32 count = WriteRecords(&log);
   CompleteFilesSection(&log, count);
-  if (log.failure == WriteResult::Written) CreateShortcuts(log.file);
+  if (log.failure == WriteResult::Written) log.failure = Checked(CreateShortcuts(log.file));
   AppendUninstallData(&log);
   PutHeader(&log, kEndRecordId, kEndRecordFlags, 0);
   // A failed close can mean that the data never reached the disk.

@@ -4,8 +4,9 @@
 
 namespace lading {
 
-// Makes the shortcuts that the entries ask for; with an open uninstall log (`log` valid) it
-// appends the shortcut section to it.
-void CreateShortcuts(FileHandle log);
+// Makes the shortcuts that the entries of the current file table ask for; with an open
+// uninstall log (`log` valid) it appends the shortcut section to it. Returns how writing the
+// log went (Written when there is no log).
+WriteResult CreateShortcuts(FileHandle log);
 
 }  // namespace lading
