@@ -27,6 +27,7 @@ struct ReadOptions {
   int language = 0;
   bool showTexts = false;
   uint32_t codePage = 1252;  // of the names and texts in the package
+  std::string piecesFolder;  // where the download pieces are; empty: they are not read
 };
 
 // Each returns the process exit code: 0 done, 1 the input is wrong or damaged.

@@ -73,12 +73,14 @@ int main(int argc, char** givenArgv) {
   CLI::App* verifyCommand = app.add_subcommand("verify", "check every stored file and data file");
   verifyCommand->add_option("setup", read.setupPath, "a setup program")->required();
   verifyCommand->add_option("--code-page", read.codePage, codePageHelp);
+  verifyCommand->add_option("--pieces", read.piecesFolder, "the folder of the download pieces");
 
   CLI::App* extractCommand = app.add_subcommand("extract", "unpack the files without installing");
   extractCommand->add_option("setup", read.setupPath, "a setup program")->required();
   extractCommand->add_option("-d,--directory", read.directory, "where to put the files")->required();
   extractCommand->add_option("--language", read.language, "language number (default 0)");
   extractCommand->add_option("--code-page", read.codePage, codePageHelp);
+  extractCommand->add_option("--pieces", read.piecesFolder, "the folder of the download pieces");
 
   CLI11_PARSE(app, argc, argv.data());
   if (buildCommand->parsed()) return lading::cli::RunBuild(build, argv[0]);

@@ -1,5 +1,5 @@
 // The extraction loop's decisions that depend only on an entry's fields: the uninstaller's end
-// mark, entries whose bytes come from a delta or a download, deferral, shared counts,
+// mark, entries whose bytes come from a delta, deferral, shared counts,
 // registration after copying, and what the loop reports while it works.
 #include <gtest/gtest.h>
 #include <string.h>

@@ -17,6 +17,8 @@ bool AppendNumber(char* out, u32 capacity, u32 value) {
   return AppendText(out, digits + at, capacity);
 }
 
+bool IsLetter(char c) { return LowerAscii(c) >= 'a' && LowerAscii(c) <= 'z'; }
+
 }  // namespace
 
 bool FormPieceName(char* out, u32 capacity, const char* prefix, u32 dataOffset) {
@@ -31,7 +33,7 @@ bool FileAddressToPath(const char* address, char* path, u32 capacity) {
   const char* rest = address + sizeof kScheme - 1;
   const char* drive = nullptr;
   for (const char* c = rest; *c && c[1]; ++c)
-    if (c > rest && *c == ':' && (c[1] == '/' || c[1] == '\\')) {
+    if (c > rest && *c == ':' && (c[1] == '/' || c[1] == '\\') && IsLetter(c[-1])) {
       drive = c - 1;
       break;
     }

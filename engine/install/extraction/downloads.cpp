@@ -22,26 +22,26 @@ constexpr u32 kLastFolderNumber = 998;
 constexpr u32 kAddressCapacity = 1024;
 
 // Chooses the first "velltmp<n>" that is not a folder yet and creates it. False with outcome
-// 12 or 17 (naming the candidate) when there is none or it cannot be made.
+// 12, or 17 naming the last candidate, when there is none or it cannot be made.
 bool CreateDownloadFolder() {
-  char* folder = static_cast<char*>(Allocate(kPathCapacity));
+  char* folder = static_cast<char*>(AllocateZeroed(kPathCapacity));
   if (!folder) {
     SetOutcome(kOutcomeNoMemory, nullptr);
     return false;
   }
   char temp[kPathCapacity];
-  bool named = LookupTempFolder(temp);
-  for (u32 n = 1; named && n <= kLastFolderNumber; ++n) {
+  bool named = LookupTempFolder(temp), found = false;
+  for (u32 n = 1; named && !found && n <= kLastFolderNumber; ++n) {
     named = FormDownloadFolderName(folder, kPathCapacity, temp, n);
-    if (named && !IsExistingFolder(folder)) break;
-    named = named && n < kLastFolderNumber;
+    found = named && !IsExistingFolder(folder);
   }
-  if (named && CreateFolder(folder) && AppendText(folder, "\\", kPathCapacity)) {
+  bool created = found && CreateFolder(folder);
+  if (created && AppendText(folder, "\\", kPathCapacity)) {
     gState.downloadFolder = folder;
     return true;
   }
-  SetOutcome(kOutcomeCannotCreate, named ? folder : temp);
-  if (named) RemoveFolder(folder);
+  SetOutcome(kOutcomeCannotCreate, folder);
+  if (created) RemoveFolder(folder);
   Release(folder);
   return false;
 }
