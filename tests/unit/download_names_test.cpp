@@ -15,8 +15,8 @@ TEST(DownloadNames, APieceIsNamedByItsDataOffsetAfterThePrefix) {
       {"http://example.com/pkg/", 840, 64, "http://example.com/pkg/840.bin", "address"},
       {"C:\\TEMP\\velltmp1\\", 0, 64, "C:\\TEMP\\velltmp1\\0.bin", "offset 0"},
       {"", 4294967295u, 64, "4294967295.bin", "offsets from 2 GB on stay unsigned"},
-      {"ab", 12, 10, "ab12.bin", "exactly fills the buffer"},
-      {"abc", 12, 10, nullptr, "one character too long"},
+      {"ab", 12, 9, "ab12.bin", "exactly fills the buffer"},
+      {"abc", 12, 9, nullptr, "one character too long"},
       {"http://example.com/a-long-location/", 1, 16, nullptr, "the prefix alone does not fit"},
   };
   for (const Row& r : rows) {
