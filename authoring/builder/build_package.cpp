@@ -65,7 +65,12 @@ struct PackedFile {
   bool timesRead = false;
   uint32_t dataOffset = 0;
   uint32_t packedSize = 0;
+  bool download = false;  // a download piece, not part of the payload
 };
+
+// A source installed by downloaded and by packed entries is stored both ways.
+using PackedKey = std::pair<std::string, bool>;
+PackedKey KeyOf(const ProjectFile& f) { return {f.sourcePath, (f.flags & Download) != 0}; }
 
 writer::StoredFile Pack(const Bytes& content, Compression compression) {
   if (compression == Compression::Zlib) return writer::StoreFile(content, writer::Method::Zlib);
@@ -175,6 +180,7 @@ writer::SetupSettings SettingsFor(const Project& p, const LookBitmaps& bitmaps) 
     s.installedKey = p.installedKey->key;
   }
   s.requiredFile = p.requiredFile;
+  s.downloadLocation = p.downloadLocation;
   return s;
 }
 
@@ -296,6 +302,8 @@ void CheckLengths(const Project& p) {
   };
   check(p.defaultFolder, kPath, "install.folder", 0);
   check(p.requiredFile, kPath, "install.required_file", 0);
+  // A failed download names its address (the location, a number and ".bin") in a path buffer.
+  check(p.downloadLocation, kPath - 14, "download.location", 0);
   if (p.folderRegistry) check(p.folderRegistry->key, kPath, "install.folder_registry.key", 0);
   if (p.installedKey) check(p.installedKey->key, kPath, "install.installed_key.key", 0);
   if (p.folderIni) check(p.folderIni->file, kPath, "install.folder_ini.file", 0);
@@ -366,13 +374,14 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
 
   // Distinct sources, in the order the project names them.
   std::vector<PackedFile> packed;
-  std::map<std::string, size_t> packedIndex;
+  std::map<PackedKey, size_t> packedIndex;
   for (const ProjectFile& f : p.files) {
     if (f.folderEntry || (f.flags & ExternalFile)) continue;
-    auto [it, added] = packedIndex.emplace(f.sourcePath, packed.size());
+    auto [it, added] = packedIndex.emplace(KeyOf(f), packed.size());
     if (added) {
       PackedFile pf;
       pf.sourcePath = f.sourcePath;
+      pf.download = (f.flags & Download) != 0;
       pf.compression = f.compression.value_or(p.compression);
       pf.line = f.line;
       packed.push_back(pf);
@@ -413,6 +422,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
     totals.files++;
     totals.unpackedBytes += pf.stored.size;
     pf.packedSize = static_cast<uint32_t>(pf.stored.data.size());
+    if (pf.download) continue;
     std::vector<size_t>* same = nullptr;
     if (shareContent) {
       same = &byContent[{pf.stored.size, pf.stored.checksum, pf.stored.data.size()}];
@@ -434,6 +444,19 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
     pf.dataOffset = writer::AppendToPayload(payload, pf.stored.data);
     Bytes().swap(pf.stored.data);  // the payload holds it now; one copy at a time
     totals.storedBytes += pf.packedSize;
+  }
+
+  // Pieces are numbered on from the end of the payload, so that no piece's number is also a
+  // payload offset: a piece is named by its entry's dataOffset alone.
+  std::vector<std::pair<uint32_t, Bytes>> pieces;
+  uint64_t pieceOffset = payload.size();
+  for (PackedFile& pf : packed) {
+    if (!pf.download) continue;
+    if (pieceOffset > 0xFFFFFFFFull) throw BuildError("the files take more than 4 GB");
+    pf.dataOffset = static_cast<uint32_t>(pieceOffset);
+    pieceOffset += pf.packedSize;
+    totals.storedBytes += pf.packedSize;
+    pieces.emplace_back(pf.dataOffset, std::move(pf.stored.data));
   }
 
   LookBitmaps bitmaps;
@@ -501,7 +524,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       e.strings[9] = f.customFolder;
       e.dataIndex = static_cast<uint32_t>(entries.size());
       e.dataList = static_cast<uint16_t>(language);
-      auto it = packedIndex.find(f.sourcePath);
+      auto it = packedIndex.find(KeyOf(f));
       if (!f.folderEntry && !(f.flags & ExternalFile) && it != packedIndex.end()) {
         const PackedFile& pf = packed[it->second];
         e.size = pf.stored.size;
@@ -548,9 +571,38 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   } catch (const std::exception& e) {
     throw BuildError(e.what());
   }
+  setup.pieces = std::move(pieces);
   if (report) *report = totals;
   return setup;
 }
+
+namespace {
+
+// The pieces go to a fresh folder that replaces the earlier build's whole, so that the folder
+// to publish holds this build's pieces and nothing else; without pieces an earlier folder goes.
+void WritePieces(const std::vector<std::pair<uint32_t, Bytes>>& pieces, const std::string& folder) {
+  fs::path target = fs::u8path(folder);
+  fs::path temporary = fs::u8path(folder + ".lading-" + std::to_string(ProcessNumber()));
+  std::error_code ec;
+  fs::remove_all(temporary, ec);
+  if (!pieces.empty()) {
+    fs::create_directories(temporary, ec);
+    for (const auto& [offset, bytes] : pieces) {
+      std::ofstream out(temporary / writer::PieceFileName(offset), std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      out.close();
+      if (ec || !out) {
+        fs::remove_all(temporary, ec);
+        throw BuildError("cannot write the download pieces in " + folder);
+      }
+    }
+  }
+  fs::remove_all(target, ec);
+  if (!pieces.empty()) fs::rename(temporary, target, ec);
+  if (ec) throw BuildError("cannot write " + folder + ": " + ec.message());
+}
+
+}  // namespace
 
 void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPath) {
   std::vector<std::pair<std::string, const Bytes*>> outputs{{outputPath, &setup.setup}};
@@ -590,6 +642,7 @@ void WriteSetupFiles(const writer::SetupFile& setup, const std::string& outputPa
     }
     written[i].clear();
   }
+  WritePieces(setup.pieces, writer::PiecesFolderName(outputPath));
   // Remove data files that an earlier, larger build left behind: nothing reads them, but
   // whoever copies the folder to discs would ship them.
   for (uint32_t n = static_cast<uint32_t>(setup.dataFiles.size()) + 1; n < 100; ++n) {

@@ -43,6 +43,7 @@ struct ReadOptions {
   bool showTexts = false;
   Loudness loudness;
   uint32_t codePage = 1252;  // of the names and texts in the package
+  std::string piecesFolder;  // where the download pieces are; empty: they are not read
 };
 
 // Parses `arguments` (the program's own path first) and runs the command they name; returns

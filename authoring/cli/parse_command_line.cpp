@@ -75,6 +75,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
   CLI::App* verifyCommand = app.add_subcommand("verify", "check every stored file and data file");
   verifyCommand->add_option("setup", read.setupPath, "a setup program")->required();
   verifyCommand->add_option("--code-page", read.codePage, codePageHelp);
+  verifyCommand->add_option("--pieces", read.piecesFolder, "the folder of the download pieces");
   AddLoudness(verifyCommand, &read.loudness);
 
   CLI::App* extractCommand = app.add_subcommand("extract", "unpack the files without installing");
@@ -82,6 +83,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
   extractCommand->add_option("-d,--directory", read.directory, "where to put the files")->required();
   extractCommand->add_option("--language", read.language, "language number (default 0)");
   extractCommand->add_option("--code-page", read.codePage, codePageHelp);
+  extractCommand->add_option("--pieces", read.piecesFolder, "the folder of the download pieces");
   AddLoudness(extractCommand, &read.loudness);
 
   std::vector<const char*> argv;

@@ -71,7 +71,21 @@ std::string EntryName(const FileInfo& f, uint32_t codePage) {
 }
 
 bool HasStoredData(const FileInfo& f) {
-  return !(f.flags & (FolderEntry | ExternalFile | SourceResident | Download)) && f.packedSize > 0;
+  return !(f.flags & (FolderEntry | ExternalFile | SourceResident)) && f.packedSize > 0;
+}
+
+bool IsDownloaded(const FileInfo& f) { return HasStoredData(f) && (f.flags & Download); }
+
+// Unpacks the entry's stored data from the payload, or from its piece in `piecesFolder`.
+uint32_t Unpack(reader::PayloadReader& payload, const std::string& piecesFolder, const FileInfo& f,
+                const reader::UnpackedSink& sink) {
+  if (IsDownloaded(f)) return reader::UnpackPiece(piecesFolder, f.dataOffset, f.packedSize, f.size, sink);
+  return reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size, sink);
+}
+
+// The downloaded entries that are passed over without --pieces.
+bool PassedOver(const FileInfo& f, const ReadOptions& options) {
+  return IsDownloaded(f) && options.piecesFolder.empty();
 }
 
 // Stored data that lies beyond the payload found means a data file is missing: the first one
@@ -86,7 +100,7 @@ MissingData FindMissingData(const SetupImage& setup, const reader::PayloadReader
   std::set<std::pair<uint32_t, uint32_t>> seen;
   for (const reader::LanguageInfo& lang : setup.languages)
     for (const FileInfo& f : lang.files)
-      if (HasStoredData(f) && uint64_t{f.dataOffset} + f.packedSize > payload.TotalSize() &&
+      if (HasStoredData(f) && !IsDownloaded(f) && uint64_t{f.dataOffset} + f.packedSize > payload.TotalSize() &&
           seen.insert({f.dataOffset, f.packedSize}).second)
         ++missing.files;
   if (missing.files)
@@ -341,8 +355,8 @@ void PrintWizardLayout(const SetupImage& setup) {
 
 // Unpacks one file to `target` as its data comes; a file that turns out damaged is removed
 // again, so that what extract leaves behind is always whole.
-void ExtractFile(const SetupImage& setup, reader::PayloadReader& payload, const FileInfo& f,
-                 const fs::path& target) {
+void ExtractFile(const SetupImage& setup, reader::PayloadReader& payload, const std::string& piecesFolder,
+                 const FileInfo& f, const fs::path& target) {
   fs::create_directories(target.parent_path());
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   auto write = [&out](const uint8_t* data, size_t size) {
@@ -351,7 +365,7 @@ void ExtractFile(const SetupImage& setup, reader::PayloadReader& payload, const 
   try {
     // The uninstaller is the program image followed by its entry's stored data.
     if (f.kind & UninstallerEntry) write(setup.uninstaller.data(), setup.uninstaller.size());
-    uint32_t checksum = reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size, write);
+    uint32_t checksum = Unpack(payload, piecesFolder, f, write);
     if (!(f.kind & UninstallerEntry) && checksum != f.checksum)
       throw ReadError(target.filename().u8string() + ": checksum differs");
     out.close();
@@ -389,6 +403,8 @@ int RunInspect(const ReadOptions& options) {
     if (setup.singlePage)
       std::printf("\nsingle page: %s, language %u\n", authoring::PageName(static_cast<uint8_t>(setup.singlePage->first)).c_str(),
                   setup.singlePage->second);
+    std::string location = reader::RecordText(setup.settings, kSettingsDownloadLocationAt);
+    if (!location.empty()) std::printf("\ndownload location: %s\n", location.c_str());
     PrintWizardLayout(setup);
     for (size_t n = 0; n < setup.languages.size(); ++n) PrintLanguage(setup, n, options);
   } catch (const ReadError& e) {
@@ -424,7 +440,7 @@ int RunVerify(const ReadOptions& options) {
     if (setup.packageAt + kMagicSize > kSearchWindowEnd)
       return Fail("the engine image is too large: the package must start below offset 200000");
     std::set<std::pair<uint32_t, uint32_t>> checked;
-    uint32_t files = 0, problems = 0;
+    uint32_t files = 0, problems = 0, passed = 0;
     MissingData missing = FindMissingData(setup, payload);
     if (missing.files) {
       std::fprintf(stderr, "lading: %s\n", DescribeMissing(missing).c_str());
@@ -433,11 +449,14 @@ int RunVerify(const ReadOptions& options) {
     for (size_t n = 0; n < setup.languages.size(); ++n) {
       for (const FileInfo& f : setup.languages[n].files) {
         if (!HasStoredData(f) || !checked.insert({f.dataOffset, f.packedSize}).second) continue;
-        if (uint64_t{f.dataOffset} + f.packedSize > payload.TotalSize()) continue;  // counted above
+        if (PassedOver(f, options)) {
+          ++passed;
+          continue;
+        }
+        if (!IsDownloaded(f) && uint64_t{f.dataOffset} + f.packedSize > payload.TotalSize()) continue;  // counted above
         ++files;
         try {
-          uint32_t checksum = reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size,
-                                                   [](const uint8_t*, size_t) {});
+          uint32_t checksum = Unpack(payload, options.piecesFolder, f, [](const uint8_t*, size_t) {});
           if (checksum != f.checksum) throw ReadError("checksum differs");
           if (options.loudness.verbose)
             std::printf("verified %s\n", Shown(f.strings[0], options.codePage).c_str());
@@ -454,6 +473,8 @@ int RunVerify(const ReadOptions& options) {
     // uninstaller's log, count once each.
     std::printf("%s: %u stored data verified, %zu data files\n", options.setupPath.c_str(), files,
                 payload.DataFiles().size());
+    if (passed)
+      std::printf("%u downloaded files not verified: --pieces names the folder of their pieces\n", passed);
     std::printf("setup program: %s\n", DescribeSignature(SetupHead(options.setupPath), setup.fileSize).c_str());
     if (!setup.uninstaller.empty())
       std::printf("uninstaller: %s\n", DescribeSignature(setup.uninstaller, setup.uninstaller.size()).c_str());
@@ -472,7 +493,7 @@ int RunExtract(const ReadOptions& options) {
     MissingData missing = FindMissingData(setup, payload);
     if (missing.files) return Fail(DescribeMissing(missing));
     fs::path root = fs::u8path(options.directory);
-    uint32_t written = 0;
+    uint32_t written = 0, passed = 0;
     for (const FileInfo& f : setup.languages[options.language].files) {
       // Files installed below the install folder keep their relative path; files for other
       // places (Windows, fonts, desktop, ...) go into a folder named after the place.
@@ -497,12 +518,19 @@ int RunExtract(const ReadOptions& options) {
         continue;
       }
       if (!HasStoredData(f)) continue;
-      ExtractFile(setup, payload, f, target);
+      if (PassedOver(f, options)) {
+        ++passed;
+        continue;
+      }
+      ExtractFile(setup, payload, options.piecesFolder, f, target);
       if (options.loudness.verbose) std::printf("%s\n", target.u8string().c_str());
       ++written;
     }
     if (!options.loudness.quiet)
       std::printf("%s: %u files extracted to %s\n", options.setupPath.c_str(), written, root.u8string().c_str());
+    // Files left out make an incomplete copy, which must not pass for a whole one.
+    if (passed)
+      return Fail(std::to_string(passed) + " downloaded files left out: --pieces names the folder of their pieces");
   } catch (const ReadError& e) {
     return Fail(e.what());
   } catch (const fs::filesystem_error& e) {

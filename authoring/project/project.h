@@ -150,6 +150,9 @@ struct Project {
   std::vector<std::pair<uint32_t, std::string>> removeKeysOnUninstall;
   Compression compression = Compression::Zlib;
   uint64_t dataFileSize = 0;   // 0: the whole payload in setup.exe
+  // [download] location: the start of every download piece's address ("http://.../" or
+  // "file:///C:/..."); files with `download = true` travel as pieces instead of in the payload.
+  std::string downloadLocation;
   Look look;
   std::vector<ProjectLanguage> languages;
   std::vector<ProjectFile> files;

@@ -536,6 +536,15 @@ void ReadLanguage(Table& t, ProjectLanguage& lang, std::set<std::pair<int, int>>
   t.RejectUnknownKeys();
 }
 
+void ReadDownload(Table& root, Project* p) {
+  auto t = root.SubTable("download");
+  if (!t) return;
+  p->downloadLocation = t->String("location");
+  if (p->downloadLocation.empty())
+    Fail(t->Node("location"), "download.location", "is required (the address the pieces are published at)");
+  t->RejectUnknownKeys();
+}
+
 void ReadLanguages(Table& root, Project* p) {
   const toml::node* n = root.Node("language");
   if (!n) {
@@ -762,6 +771,11 @@ void ReadFiles(Table& root, Project* p) {
     }
     if (t.Bool("read_only", false)) base.fileOptions |= lading::ReadOnlyAfterInstall;
     if (t.Bool("keep_times", false)) base.flags |= lading::HasFileTimes;
+    if (t.Bool("download", false)) {
+      if (p->downloadLocation.empty())
+        Fail(t.Node("download"), t.KeyPath("download"), "needs [download] location");
+      base.flags |= lading::Download;
+    }
     if (t.Has("compression")) base.compression = ReadCompression(t, "compression", p->compression);
     base.customFolder = t.String("custom_folder");
     CheckFolderVariables(base.customFolder, t.Node("custom_folder"), t.KeyPath("custom_folder"));
@@ -805,6 +819,8 @@ void ReadFiles(Table& root, Project* p) {
     std::string source = t.String("source");
     bool external = base.flags & lading::ExternalFile;
     if (source.empty() && !external) Fail(&t.raw(), t.KeyPath("source"), "is required");
+    if (external && (base.flags & lading::Download))
+      Fail(t.Node("download"), t.KeyPath("download"), "an external file is not downloaded");
     if (external) {
       // The file is copied from beside setup.exe at install time; nothing is packed.
       std::string name = rename.empty() ? fs::u8path(source).filename().u8string() : rename;
@@ -999,7 +1015,7 @@ ProjectResult ReadProjectText(const std::string& text, const std::string& path, 
   if (context.errors.empty()) {
     Table root(doc, "");
     // Each section on its own: a mistake in one does not hide those of the next.
-    for (void (*read)(Table&, Project*) : {ReadProduct, ReadInstall, ReadWizard, ReadLook, ReadUninstall, ReadOutput,
+    for (void (*read)(Table&, Project*) : {ReadProduct, ReadInstall, ReadWizard, ReadLook, ReadUninstall, ReadOutput, ReadDownload,
                                            ReadLanguages, ReadFiles, ReadFolders, ReadIniEntries,
                                            ReadRegistryEntries, ReadFileEdits})
       Guarded([&] { read(root, &project); });

@@ -3,10 +3,13 @@
 #include <bzlib.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "formats/package_format.h"
+#include "writer/setup_file.h"
 
 namespace lading::reader {
 namespace {
@@ -94,8 +97,34 @@ uint32_t ContinueChecksum(uint32_t checksum, const uint8_t* data, size_t size) {
 
 uint32_t UnpackStored(PayloadReader& payload, uint64_t offset, uint32_t packedSize,
                       uint32_t expectedSize, const UnpackedSink& sink) {
+  return UnpackFrom([&payload](uint64_t at, uint32_t n) { return payload.Read(at, n); }, offset,
+                    packedSize, expectedSize, sink);
+}
+
+uint32_t UnpackPiece(const std::string& piecesFolder, uint32_t dataOffset, uint32_t packedSize,
+                     uint32_t expectedSize, const UnpackedSink& sink) {
+  std::string name = writer::PieceFileName(dataOffset);
+  std::filesystem::path path = std::filesystem::u8path(piecesFolder) / name;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw ReadError("the download piece " + name + " is missing");
+  uint64_t size = static_cast<uint64_t>(in.tellg());
+  if (size != packedSize)
+    throw ReadError("the download piece " + name + " has " + std::to_string(size) + " bytes, the file stores " +
+                    std::to_string(packedSize));
+  auto read = [&in, &name](uint64_t at, uint32_t n) {
+    Bytes bytes(n);
+    in.seekg(static_cast<std::streamoff>(at));
+    in.read(reinterpret_cast<char*>(bytes.data()), n);
+    if (!in) throw ReadError("cannot read the download piece " + name);
+    return bytes;
+  };
+  return UnpackFrom(read, 0, packedSize, expectedSize, sink);
+}
+
+uint32_t UnpackFrom(const StoredReader& read, uint64_t offset, uint32_t packedSize,
+                    uint32_t expectedSize, const UnpackedSink& sink) {
   if (packedSize == 0) throw ReadError("no stored data");
-  uint8_t method = payload.Read(offset, 1)[0];
+  uint8_t method = read(offset, 1)[0];
   uint32_t left = packedSize - 1;
   if (left == 0) {
     if (expectedSize != 0)
@@ -113,7 +142,7 @@ uint32_t UnpackStored(PayloadReader& payload, uint64_t offset, uint32_t packedSi
     // the end of the input is only an error once the decoder cannot go on without more.
     if (decoder->InputLeft() == 0 && left > 0) {
       uint32_t n = left < kBlock ? left : kBlock;
-      input = payload.Read(at, n);
+      input = read(at, n);
       at += n;
       left -= n;
       decoder->SetInput(input.data(), n);

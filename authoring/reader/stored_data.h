@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "reader/setup_reader.h"
 
@@ -20,6 +21,17 @@ using UnpackedSink = std::function<void(const uint8_t* data, size_t size)>;
 // bytes (the engine's rule: rotate left by one, add the byte).
 uint32_t UnpackStored(PayloadReader& payload, uint64_t offset, uint32_t packedSize,
                       uint32_t expectedSize, const UnpackedSink& sink);
+
+// The same for a download piece: the file "<dataOffset>.bin" in `piecesFolder`, which must
+// hold exactly `packedSize` bytes.
+uint32_t UnpackPiece(const std::string& piecesFolder, uint32_t dataOffset, uint32_t packedSize,
+                     uint32_t expectedSize, const UnpackedSink& sink);
+
+// The same from any source of stored bytes: `read(offset, count)` returns exactly `count`
+// bytes or throws ReadError.
+using StoredReader = std::function<Bytes(uint64_t offset, uint32_t count)>;
+uint32_t UnpackFrom(const StoredReader& read, uint64_t offset, uint32_t packedSize,
+                    uint32_t expectedSize, const UnpackedSink& sink);
 
 // Continues `checksum` over `size` more bytes.
 uint32_t ContinueChecksum(uint32_t checksum, const uint8_t* data, size_t size);

@@ -54,15 +54,30 @@ SetupFile AssembleSetup(const Bytes& engineImage, const std::vector<Bytes>& reco
   return out;
 }
 
-std::string DataFileName(const std::string& setupName, uint32_t number) {
+namespace {
+
+// The setup name without the extension of its last component.
+std::string WithoutExtension(const std::string& setupName) {
   size_t separator = setupName.find_last_of("\\/");
   size_t dot = setupName.find_last_of('.');
   std::string base = setupName;
   if (dot != std::string::npos && (separator == std::string::npos || dot > separator))
     base.resize(dot);
+  return base;
+}
+
+}  // namespace
+
+std::string DataFileName(const std::string& setupName, uint32_t number) {
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, ".D%2.2u", number);
-  return base + suffix;
+  return WithoutExtension(setupName) + suffix;
 }
+
+std::string PiecesFolderName(const std::string& setupName) {
+  return WithoutExtension(setupName) + "_pieces";
+}
+
+std::string PieceFileName(uint32_t dataOffset) { return std::to_string(dataOffset) + ".bin"; }
 
 }  // namespace lading::writer

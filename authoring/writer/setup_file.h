@@ -27,6 +27,8 @@ uint32_t AppendToPayload(Bytes& payload, const Bytes& stored);
 struct SetupFile {
   Bytes setup;                   // engine image + magic + records + payload record
   std::vector<Bytes> dataFiles;  // contents of NAME.D01, NAME.D02, ...: u32 size, then bytes
+  // Download pieces as (dataOffset, stored data), published as "<dataOffset>.bin".
+  std::vector<std::pair<uint32_t, Bytes>> pieces;
 };
 
 struct PayloadSplit {
@@ -45,5 +47,12 @@ SetupFile AssembleSetup(const Bytes& engineImage, const std::vector<Bytes>& reco
 // The name of data file `number` (1 = first): the setup name with its extension replaced by
 // ".D%2.2d", or with that appended when its last component has no ".".
 std::string DataFileName(const std::string& setupName, uint32_t number);
+
+// The folder of the download pieces beside the setup program: its name without the extension
+// followed by "_pieces" (setup.exe: setup_pieces).
+std::string PiecesFolderName(const std::string& setupName);
+
+// A piece's file name: its dataOffset in decimal and ".bin".
+std::string PieceFileName(uint32_t dataOffset);
 
 }  // namespace lading::writer

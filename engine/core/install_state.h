@@ -127,6 +127,14 @@ struct InstallState {
   u8* screenSaverEntry;      // the last ScreenSaver entry installed, or null
   bool componentsStarted;    // a SystemComponent entry has been processed
 
+  // --- installation: downloads ---
+  const u8** downloadQueue;  // entries to fetch, closed by a null slot; null until the first
+  u32 downloadQueueLength;
+  u32 downloadQueueNext;     // the download phase's read position
+  u32 downloadTotal;         // the queued entries' packedSize together
+  u32 downloadDone;          // what the download phase has accounted so far
+  char* downloadFolder;      // the "velltmp<n>" folder with its final ""; null until made
+
   // --- installation: deferred work files, referred to by FileEntry tempPath numbers ---
   DeferredWorkFile* deferredWorkFiles;  // tempPath n names slot n - 1
   u32 deferredWorkFileSlots;

@@ -5,6 +5,7 @@
 #include "core/install_state.h"
 #include "core/page_sequence.h"
 #include "core/paths.h"
+#include "messages/text_table.h"
 #include "platform/text.h"
 
 namespace lading {
@@ -30,6 +31,20 @@ struct ShownProgress {
   char file[kPathCapacity];
 };
 ShownProgress gShown;
+
+constexpr i32 kSubtitleControl = 1047, kParagraphControl = 1001;
+
+PageTextWriter gPageTextWriter;
+
+// Texts `subtitle` and `paragraph` of the progress page's section in the banner's subtitle and
+// the page's paragraph.
+void ShowPhaseTexts(i32 subtitle, i32 paragraph) {
+  void* page = OpenProgressPage();
+  if (!page || !gPageTextWriter) return;
+  if (gState.bannerPanel)
+    gPageTextWriter(gState.bannerPanel, kSubtitleControl, GetText(kProgressPage, subtitle));
+  gPageTextWriter(page, kParagraphControl, GetText(kProgressPage, paragraph));
+}
 
 }  // namespace
 
@@ -59,10 +74,10 @@ void ShowProgressOnPage() {
   }
 }
 
-// The download phase gives way to the file phase in its first step (no entry is ever queued),
-// so the page keeps the file phase's texts throughout.
-void ShowDownloadTexts() {}
-void ShowFileTexts() {}
+void SetPageTextWriter(PageTextWriter writer) { gPageTextWriter = writer; }
+
+void ShowDownloadTexts() { ShowPhaseTexts(4, 5); }
+void ShowFileTexts() { ShowPhaseTexts(1, 3); }
 
 void ShortenPath(char* path, u32 limit, u32 capacity) {
   u32 n = TextLength(path);

@@ -26,8 +26,13 @@ void ShortenPath(char* path, u32 limit, u32 capacity);
 
 // The progress page's texts while files are fetched from the download location (5.4 in the
 // banner's subtitle, 5.5 in paragraph 1001), and the file phase's texts (5.1, 5.3) after it.
+// They reach the controls through the writer that the wizard gives; nothing without one.
 void ShowDownloadTexts();
 void ShowFileTexts();
+
+// How the wizard shows a text (with its markup) in control `id` of `window`.
+using PageTextWriter = void (*)(void* window, i32 id, const char* text);
+void SetPageTextWriter(PageTextWriter writer);
 
 // The controls of the progress page, drawn by the Windows side; nothing natively.
 void ShowPercentOnPage(void* page, u32 percent);

@@ -6,6 +6,8 @@
 #include "core/install_state.h"
 #include "startup/lifecycle.h"
 #include "core/name_hash.h"
+#include "install/extraction/downloads.h"
+#include "install/extraction/internet_download.h"
 #include "startup/windows_version.h"
 #include "wizard/controls_library.h"
 #include "wizard/main_window.h"
@@ -87,6 +89,8 @@ bool BuffersReady() {
 }
 
 void Shutdown() {
+  RemoveDownloadFolder();
+  ReleaseDownloader();
   Release(gState.sourcePath);
   Release(gState.packagePath);
   Release(gState.installFolder);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_test_support.h"
+#include "install/extraction/downloads.h"
 #include "install/replacement/deferred_work_files.h"
 #include "package/entry_fields.h"
 #include "package/file_entry.h"
@@ -164,6 +165,7 @@ class InstallStateFixture : public ::testing::Test {
   }
   void TearDown() override {
     lading::ReleaseAllDeferredWorkFiles();
+    lading::RemoveDownloadFolder();  // and the download queue a scan may have made
     lading::gState = saved_;
   }
 

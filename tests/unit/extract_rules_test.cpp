@@ -1,5 +1,5 @@
 // The extraction loop's decisions that depend only on an entry's fields: the uninstaller's end
-// mark, entries whose bytes come from a delta or a download, deferral, shared counts,
+// mark, entries whose bytes come from a delta, deferral, shared counts,
 // registration after copying, and what the loop reports while it works.
 #include <gtest/gtest.h>
 #include <string.h>
@@ -28,15 +28,15 @@ TEST(ExtractRules, OnlyAnEndRecordWithTheTrailerFlagMarksAFinishedUninstaller) {
   for (const Row& r : rows) EXPECT_EQ(IsUninstallerEndMark(r.bytes), r.marked) << r.what;
 }
 
-// Which entries need their bytes rebuilt from a delta or fetched; what the loop then does with
-// them is the loop's own business and is tested with it.
-TEST(ExtractRules, DeltaAndDownloadEntriesNeedNeitherWhenTheFileComesFromBesideTheSetup) {
-  EXPECT_TRUE(NeedsDeltaOrDownload(lading::DeltaEntry, 0));
-  EXPECT_TRUE(NeedsDeltaOrDownload(0, lading::Download));
-  EXPECT_TRUE(NeedsDeltaOrDownload(lading::UninstallerEntry | lading::DeltaEntry, 0));
-  EXPECT_FALSE(NeedsDeltaOrDownload(lading::DeltaEntry, ExternalFile));
-  EXPECT_FALSE(NeedsDeltaOrDownload(0, lading::Download | ExternalFile));
-  EXPECT_FALSE(NeedsDeltaOrDownload(lading::UninstallerEntry, lading::PlatformBits));
+// Which entries need their bytes rebuilt from a delta; what the loop then does with them is
+// the loop's own business and is tested with it. A downloaded entry needs none.
+TEST(ExtractRules, DeltaEntriesNeedNoneWhenTheFileComesFromBesideTheSetup) {
+  EXPECT_TRUE(NeedsDelta(lading::DeltaEntry, 0));
+  EXPECT_TRUE(NeedsDelta(lading::DeltaEntry, lading::Download));
+  EXPECT_TRUE(NeedsDelta(lading::UninstallerEntry | lading::DeltaEntry, 0));
+  EXPECT_FALSE(NeedsDelta(0, lading::Download));
+  EXPECT_FALSE(NeedsDelta(lading::DeltaEntry, ExternalFile));
+  EXPECT_FALSE(NeedsDelta(lading::UninstallerEntry, lading::PlatformBits));
 }
 
 TEST(ExtractRules, SystemFolderAndSelfRegisteringFilesWaitForTheOthers) {

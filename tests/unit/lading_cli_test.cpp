@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "cli/commands.h"
@@ -389,6 +390,79 @@ TEST_F(LadingCli, DamagedSetupProgramsAreReportedNotFollowed) {
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fs::exists(dir_ / "extracted" / "hello.txt")) << c.name;
   }
+}
+
+// Downloaded files: out of the setup program, into "<name>_pieces" as "<dataOffset>.bin"
+// beside it (the same source also installed from the payload is stored both ways); verify and
+// extract read them from the folder --pieces names, and a piece that is missing, short or
+// damaged is a failure, never a file passed as whole.
+TEST_F(LadingCli, DownloadedFilesArePublishedAsPiecesThatVerifyAndExtractRead) {
+  fs::create_directories(dir_ / "out");
+  std::string toml = "[product]\nname = \"Pieces\"\n[download]\nlocation = \"http://example.com/p/\"\n"
+                     "[[files]]\nsource = \"files/app.exe\"\ndownload = true\n"
+                     "[[files]]\nsource = \"files/sub\"\nfolder = \"data\"\ndownload = true\n"
+                     "[[files]]\nsource = \"files/app.exe\"\nfolder = \"inside\"\n";
+  ASSERT_EQ(Build(toml, "out/app.exe"), 0);
+  fs::path pieces = dir_ / "out" / "app_pieces";
+  std::vector<fs::path> names;
+  for (const auto& e : fs::directory_iterator(pieces)) names.push_back(e.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_LT(fs::file_size(dir_ / "out/app.exe"), 4096u + 12000u + 12000u) << "app.exe is inside once, not twice";
+  reader::SetupImage setup = reader::ReadSetup((dir_ / "out/app.exe").string());
+  EXPECT_EQ(reader::RecordText(setup.settings, kSettingsDownloadLocationAt), "http://example.com/p/");
+  for (const reader::FileInfo& f : setup.languages[0].files)
+    if (f.flags & Download)
+      EXPECT_TRUE(fs::exists(pieces / (std::to_string(f.dataOffset) + ".bin"))) << f.strings[0];
+
+  ReadOptions withPieces = Read("out/app.exe");
+  withPieces.piecesFolder = pieces.string();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunVerify(Read("out/app.exe")), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("2 downloaded files not verified"), std::string::npos);
+  EXPECT_EQ(RunVerify(withPieces), 0);
+  EXPECT_EQ(RunExtract(Read("out/app.exe")), 1) << "files left out";
+  fs::remove_all(dir_ / "extracted");
+  ASSERT_EQ(RunExtract(withPieces), 0);
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/inside/app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
+  EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted/data/deep/notes.txt"),
+            lading_test::ReadWholeFile(dir_ / "project/files/sub/deep/notes.txt"));
+
+  const fs::path piece = names.front();
+  const Bytes good = lading_test::ReadWholeFile(piece);
+  struct Row { const char* what; std::function<void()> damage; };
+  const Row rows[] = {
+      {"missing", [&] { fs::remove(piece); }},
+      {"one byte short", [&] { WriteAll(piece, Bytes(good.begin(), good.end() - 1)); }},
+      {"one byte more", [&] { Bytes b = good; b.push_back(0); WriteAll(piece, b); }},
+      {"the stream's first byte changed", [&] { Bytes b = good; b[1] ^= 0x55; WriteAll(piece, b); }},
+  };
+  for (const Row& r : rows) {
+    r.damage();
+    fs::remove_all(dir_ / "extracted");
+    EXPECT_EQ(RunVerify(withPieces), 1) << r.what;
+    EXPECT_EQ(RunExtract(withPieces), 1) << r.what;
+    WriteAll(piece, good);
+  }
+
+  // A build without downloads takes away the earlier build's pieces.
+  ASSERT_EQ(Build("[product]\nname = \"Pieces\"\n[[files]]\nsource = \"files/app.exe\"\n", "out/app.exe"), 0);
+  EXPECT_FALSE(fs::exists(pieces));
+}
+
+TEST_F(LadingCli, DownloadNeedsALocationAndAPackedFile) {
+  struct Row { const char* toml; const char* what; };
+  const Row rows[] = {
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\ndownload = true\n", "no [download]"},
+      {"[product]\nname = \"X\"\n[download]\nlocation = \"\"\n", "an empty location"},
+      {"[product]\nname = \"X\"\n[download]\nlocation = \"http://e/\"\n[[files]]\nsource = \"a.txt\"\n"
+       "flags = [\"external\"]\ndownload = true\n", "an external file"},
+      {"[product]\nname = \"X\"\n[download]\nlocation = \"http://e/\"\nmirror = \"x\"\n", "an unknown key"},
+  };
+  for (const Row& r : rows) EXPECT_NE(Build(r.toml, "out/bad.exe"), 0) << r.what;
+  std::string longLocation = "http://example.com/" + std::string(240, 'a') + "/";
+  EXPECT_NE(Build("[product]\nname = \"X\"\n[download]\nlocation = \"" + longLocation + "\"\n"), 0)
+      << "a location too long for the engine's failure message";
 }
 
 }  // namespace

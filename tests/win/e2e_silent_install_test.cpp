@@ -281,16 +281,19 @@ TEST_F(SilentInstall, DataThatFailsVerificationAsksAndNoStopsWithOutcome21) {
   }
 }
 
-TEST_F(SilentInstall, EntriesThatNeedDeltasOrDownloadsStopWithOutcome31) {
+// A delta stops with outcome 31; a download from a package without a download location has
+// no address to fetch and stops with outcome 16.
+TEST_F(SilentInstall, EntriesThatNeedDeltasOrAMissingDownloadStop) {
   PackageFile delta{"patched.dll", "delta"};
   delta.kind = lading::DeltaEntry;
   PackageFile download{"fetched.dll", "piece"};
   download.flags = lading::Download;
-  for (const PackageFile& f : {delta, download}) {
+  const std::pair<PackageFile, int> cases[] = {{delta, 31}, {download, 16}};
+  for (const auto& [f, outcome] : cases) {
     package_.files = {{"first.txt", "first"}, f};
     package_.uninstaller = false;
     lading_test::InstallRun run = lading_test::RunSilentInstall(Setup());
-    EXPECT_EQ(run.exitCode, 31) << f.name;
+    EXPECT_EQ(run.exitCode, outcome) << f.name;
     EXPECT_FALSE(lading_test::PathExists(target_ + f.name)) << f.name;
     EXPECT_TRUE(WorkFilesIn(target_).empty()) << f.name;
   }

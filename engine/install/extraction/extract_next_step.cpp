@@ -3,6 +3,7 @@
 #include "install/integration/component_registration.h"
 #include "install/extraction/destination_path.h"
 #include "install/extraction/destination_presence.h"
+#include "install/extraction/downloads.h"
 #include "install/finish/record_path.h"
 #include "package/entry_fields.h"
 #include "install/extraction/extract_place_file.h"
@@ -44,8 +45,8 @@ i32 Stop() {
   return 0;
 }
 
-// Downloading is not built yet, so no entry is ever queued: the download phase finds its
-// queue exhausted and hands over to the file phase. False when the table has no entries.
+// The download phase found its queue done and hands over to the file phase, whose texts the
+// progress page shows again. False when the table has no entries.
 bool EndDownloadPhase() {
   gState.outcomeCode = kOutcomeSuccess;
   gState.downloadsNeeded = false;
@@ -221,7 +222,11 @@ void FinishEntry(const Step& step) {
 // entry, package source open). On exit one entry has been handled or the loop has ended;
 // see extract_next_step.h. No state but the install state's position survives a call.
 i32 ExtractNextStep() {
-  if (gState.downloadsNeeded && !EndDownloadPhase()) return 0;
+  if (gState.downloadsNeeded) {
+    i32 fetched = DownloadNextQueued();
+    if (fetched >= 0) return fetched;
+    if (!EndDownloadPhase()) return 0;
+  }
   gState.tempFilePath[0] = 0;
   Step step = {};
   if (!NextEntryWithDestination(&step)) return Stop();

@@ -5,6 +5,8 @@
 #include "install/extraction/extract_work_file.h"
 
 #include "install/extraction/data_error.h"
+#include "install/extraction/downloads.h"
+#include "install/extraction/progress.h"
 #include "package/entry_fields.h"
 #include "install/extraction/extract_rules.h"
 #include "package/file_entry.h"
@@ -127,12 +129,24 @@ bool CopyExternalFile(const char* name) {
   return true;
 }
 
-// Decompresses the entry's stored data from the payload into `output`. False when the
+// Decompresses the entry's stored data from the payload, or from its downloaded piece, into
+// `output`. The download takes the first half of the entry's progress range. False when the
 // installation stops: the outcome is set, or the user cancelled.
 bool CopyStoredData(const u8* entry, FileHandle output, u32* written, u32* checksum) {
-  if (SeekPayload(ReadU32(entry + kEntryDataOffsetAt)) != 0) return false;
-  i32 result = ExtractStream(output, &gState.sourceFile, ReadU32(entry + kEntryPackedSizeAt),
-                             written, checksum);
+  FileHandle piece = InvalidFile();
+  FileHandle* source = &gState.sourceFile;
+  if (FileEntryFlags(entry) & Download) {
+    u32 start = EntryEndPercent(gState.entryIndex - 1, gState.entryCount);
+    u32 end = EntryEndPercent(gState.entryIndex, gState.entryCount);
+    piece = FetchPiece(entry, start, start + (end - start) / 2);
+    if (!IsValidFile(piece)) return false;
+    source = &piece;
+  } else if (SeekPayload(ReadU32(entry + kEntryDataOffsetAt)) != 0) {
+    return false;
+  }
+  i32 result = ExtractStream(output, source, ReadU32(entry + kEntryPackedSizeAt), written,
+                             checksum);
+  CloseFile(&piece);
   if (UserCancelled()) return false;
   if (result == StreamOk) return true;
   const char* name = FileEntryString(entry, NameString);
@@ -196,9 +210,9 @@ bool WriteWorkFile(u8* entry, u16 kind) {
   u32 flags = FileEntryFlags(entry);
   const char* name = FileEntryString(entry, NameString);
   gState.tempFilePath[0] = 0;
-  if (NeedsDeltaOrDownload(kind, flags)) {
-    // This engine neither rebuilds deltas nor downloads: saying so beats installing the
-    // product without those files.
+  if (NeedsDelta(kind, flags)) {
+    // This engine does not rebuild deltas: saying so beats installing the product without
+    // those files.
     SetOutcome(kOutcomeInvalidData, name);
     return false;
   }

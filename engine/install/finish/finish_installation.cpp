@@ -1,7 +1,7 @@
 #include "install/finish/finish_installation.h"
 
 #include "install/replacement/deferred_files.h"
-#include "install/extraction/downloads.h"
+#include "install/extraction/internet_download.h"
 #include "core/page_sequence.h"
 #include "install/integration/run_programs.h"
 #include "install/integration/shortcuts.h"

@@ -12,6 +12,7 @@
 #include "messages/messages.h"
 #include "messages/progress_display.h"
 #include "wizard/common_page.h"
+#include "wizard/controls.h"
 #include "wizard/frame.h"
 #include "wizard/page_loop.h"
 #include "wizard/pages/progress_finish_pages.h"
@@ -39,6 +40,7 @@ void StartPage(HWND page) {
     return;
   }
   SetProgress(0);
+  SetPageTextWriter(SetControlText);
   if (gState.downloadsNeeded) ShowDownloadTexts();
 }
 
