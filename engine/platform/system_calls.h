@@ -11,6 +11,7 @@
 
 #include "platform/fault_site.h"
 #include "platform/file.h"
+#include "platform/components.h"
 #include "platform/library.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -89,6 +90,14 @@ struct SystemCalls {
   LibraryHandle (*openLibrary)(const char* name);
   void* (*libraryFunction)(LibraryHandle library, const char* name);
   void (*closeLibrary)(LibraryHandle library);
+
+  // Components and fonts (platform/components.h).
+  u32 (*setErrorMode)(u32 mode);
+  bool (*callGuarded)(void* function, void* argument);
+  bool (*registerTypeLibrary)(const char* path);
+  bool (*addFontFile)(const char* path);
+  bool (*removeFontFile)(const char* path);
+  void (*announceFontChange)();
 };
 
 // The table every platform call goes through.
@@ -157,6 +166,13 @@ bool RunCommandLine(const char* commandLine);
 LibraryHandle OpenLibrary(const char* name);
 void* LibraryFunction(LibraryHandle library, const char* name);
 void CloseLibrary(LibraryHandle library);
+
+u32 SetErrorMode(u32 mode);
+bool CallGuarded(void* function, void* argument);
+bool RegisterTypeLibrary(const char* path);
+bool AddFontFile(const char* path);
+bool RemoveFontFile(const char* path);
+void AnnounceFontChange();
 }  // namespace real_calls
 
 }  // namespace lading

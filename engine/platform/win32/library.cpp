@@ -14,8 +14,9 @@ namespace lading {
 namespace real_calls {
 
 LibraryHandle OpenLibrary(const char* name) {
-  // A component installed by the product is named by its full path already.
-  if (FindLast(name, '\\')) return LoadLibraryA(name);
+  // A component installed by the product is named by its full path already. The libraries it
+  // needs lie beside it, where the search restricted to the system folder would not look.
+  if (FindLast(name, '\\')) return LoadLibraryExA(name, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   char path[kPathCapacity];
   UINT length = GetSystemDirectoryA(path, sizeof path);
   // A cut path would name another file: a folder that does not fit loads nothing.
@@ -29,7 +30,10 @@ void* LibraryFunction(LibraryHandle library, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
-void CloseLibrary(LibraryHandle library) { FreeLibrary(static_cast<HMODULE>(library)); }
+// A component's detach code is foreign code too, and may fault as it is unloaded.
+void CloseLibrary(LibraryHandle library) {
+  CallGuarded(reinterpret_cast<void*>(&FreeLibrary), library);
+}
 
 }  // namespace real_calls
 }  // namespace lading
