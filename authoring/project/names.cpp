@@ -48,6 +48,15 @@ const NamedFlag kFlags[] = {
     {"type-library", {lading::SelfRegister, lading::TypeLibrary}},
 };
 
+// `register` of [[files]]: how Windows is told of the installed file. A font is a file of the
+// Fonts folder and has no bits of its own.
+const NamedFlag kRegistrations[] = {
+    {"library", {lading::SelfRegister, 0}},
+    {"type-library", {lading::SelfRegister, lading::TypeLibrary}},
+    {"registry-script", {lading::SelfRegister, lading::RegistryFileImport}},
+    {"font", {0, 0}},
+    {"screen-saver", {lading::ScreenSaver, 0}}};
+
 // When a file runs after installation (bits 24 to 26 of the flags) and how.
 const Named kRunPhases[] = {{"after-install", lading::RunAfterFilesInstalled},
                             {"finish-page", lading::RunOnFinishPage},
@@ -125,18 +134,35 @@ std::string FileFlagNames() {
   return all;
 }
 
+std::optional<FlagBits> RegistrationKindByName(const std::string& name) {
+  for (const NamedFlag& r : kRegistrations)
+    if (name == r.name) return r.bits;
+  return std::nullopt;
+}
+
+std::string RegistrationKindNames() {
+  std::string all;
+  for (const NamedFlag& r : kRegistrations) all += (all.empty() ? "" : ", ") + std::string(r.name);
+  return all;
+}
+
 std::string DescribeFileFlags(uint32_t flags, uint32_t fileOptions) {
   std::string out;
   auto add = [&](const std::string& s) { out += (out.empty() ? "" : ",") + s; };
+  // The engine reads a registry script or type library bit only beside SelfRegister.
+  if (flags & lading::SelfRegister) {
+    const char* kind = (fileOptions & lading::RegistryFileImport) ? "registry-script"
+                       : (fileOptions & lading::TypeLibrary)      ? "type-library"
+                                                                  : "library";
+    add(std::string("register:") + kind);
+  }
   for (const NamedFlag& f : kFlags) {
-    if (f.bits.fileOptions) continue;
+    if (f.bits.fileOptions || f.bits.flags == lading::SelfRegister) continue;
     if (flags & f.bits.flags) add(f.name);
   }
   if (flags & lading::HasFileTimes) add("times");
   if (flags & lading::FolderEntry) add("folder");
   if (flags & lading::Download) add("download");
-  if (fileOptions & lading::RegistryFileImport) add("registry-import");
-  if (fileOptions & lading::TypeLibrary) add("type-library");
   if (fileOptions & lading::ReadOnlyAfterInstall) add("read-only");
   for (const Named& phase : kRunPhases)
     if ((flags & lading::RunPhaseBits) == phase.value) add(std::string("run:") + phase.name);
