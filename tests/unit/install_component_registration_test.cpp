@@ -13,6 +13,7 @@
 #include "install_test_support.h"
 #include "package/entry_fields.h"
 #include "platform/system_calls.h"
+#include "platform/text.h"
 
 namespace lading {
 namespace {
@@ -179,7 +180,7 @@ TEST_F(ComponentRegistration, ACommandLineThatDoesNotFitIsRefused) {
   char line[24];
   EXPECT_TRUE(RegistrationCommandLine(line, sizeof line, "regsvr32 /s", "C:\\a.dll"));
   EXPECT_STREQ(line, "regsvr32 /s \"C:\\a.dll\"");
-  EXPECT_FALSE(RegistrationCommandLine(line, sizeof line, "regsvr32 /s", "C:\\ab.dll"));
+  EXPECT_FALSE(RegistrationCommandLine(line, sizeof line, "regsvr32 /s", "C:\\abc.dll"));
   // The destination in the longest path buffer does not fit a RunOnce command: refused, not cut.
   std::string longPath = "C:\\" + std::string(kPathCapacity + 10, 'x');
   CopyText(gState.workPath, longPath.c_str(), 520);
