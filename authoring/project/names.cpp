@@ -82,6 +82,21 @@ std::optional<uint32_t> Find(const Named (&table)[N], const std::string& name, b
   return std::nullopt;
 }
 
+// The names of a table, as an error message lists them.
+template <typename Entry, size_t N>
+std::string Names(const Entry (&table)[N]) {
+  std::string all;
+  for (const Entry& e : table) all += (all.empty() ? "" : ", ") + std::string(e.name);
+  return all;
+}
+
+template <size_t N>
+std::optional<FlagBits> FindBits(const NamedFlag (&table)[N], const std::string& name) {
+  for (const NamedFlag& f : table)
+    if (name == f.name) return f.bits;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<uint32_t> RegistryRootIndex(const std::string& name) { return Find(kRoots, name, true); }
@@ -116,35 +131,15 @@ std::string DestinationName(uint32_t kind) {
   return "kind " + std::to_string(kind);
 }
 
-std::string DestinationNames() {
-  std::string all;
-  for (const Named& n : kDestinations) all += (all.empty() ? "" : ", ") + std::string(n.name);
-  return all;
-}
+std::string DestinationNames() { return Names(kDestinations); }
 
-std::optional<FlagBits> FileFlagByName(const std::string& name) {
-  for (const NamedFlag& f : kFlags)
-    if (name == f.name) return f.bits;
-  return std::nullopt;
-}
-
-std::string FileFlagNames() {
-  std::string all;
-  for (const NamedFlag& f : kFlags) all += (all.empty() ? "" : ", ") + std::string(f.name);
-  return all;
-}
+std::optional<FlagBits> FileFlagByName(const std::string& name) { return FindBits(kFlags, name); }
+std::string FileFlagNames() { return Names(kFlags); }
 
 std::optional<FlagBits> RegistrationKindByName(const std::string& name) {
-  for (const NamedFlag& r : kRegistrations)
-    if (name == r.name) return r.bits;
-  return std::nullopt;
+  return FindBits(kRegistrations, name);
 }
-
-std::string RegistrationKindNames() {
-  std::string all;
-  for (const NamedFlag& r : kRegistrations) all += (all.empty() ? "" : ", ") + std::string(r.name);
-  return all;
-}
+std::string RegistrationKindNames() { return Names(kRegistrations); }
 
 std::string DescribeFileFlags(uint32_t flags, uint32_t fileOptions) {
   std::string out;
