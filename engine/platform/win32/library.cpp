@@ -14,9 +14,8 @@ namespace lading {
 namespace real_calls {
 
 LibraryHandle OpenLibrary(const char* name) {
-  // A component installed by the product is named by its full path already. The libraries it
-  // needs lie beside it, where the search restricted to the system folder would not look.
-  if (FindLast(name, '\\')) return LoadLibraryExA(name, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  // A component installed by the product is named by its full path already.
+  if (FindLast(name, '\\')) return LoadLibraryA(name);
   char path[kPathCapacity];
   UINT length = GetSystemDirectoryA(path, sizeof path);
   // A cut path would name another file: a folder that does not fit loads nothing.
