@@ -37,7 +37,7 @@
 //                   absolute folder "X:..." or "\\server\share..." without final "\"
 //   counted name    file name; empty when the record names the folder itself (a folder entry)
 //   u8 flags        FileRecordShared, FileRecordFont, FileRecordSelfRegistered,
-//                   FileRecordReplaceAtOnce (below)
+//                   FileRecordReplaceAtOnce, FileRecordTypeLibrary (below)
 // 0x1236 shortcuts: u32 count, then count records:
 //   u8 depth        number of "\" in the subfolder of the shortcut's special folder
 //   counted folder  absolute folder holding the shortcut, without final "\"
@@ -105,6 +105,7 @@ enum FileRecordFlag : u8 {
   FileRecordFont = 0x02,            // registered font (destination: the Fonts folder)
   FileRecordSelfRegistered = 0x04,  // exports DllUnregisterServer
   FileRecordReplaceAtOnce = 0x08,   // recorded by the setup; the uninstaller does not use it
+  FileRecordTypeLibrary = 0x10,     // registered type library (UnRegisterTypeLib)
 };
 
 // Registry key records name their root by a StoredRegistryRoot (formats/package_format.h).

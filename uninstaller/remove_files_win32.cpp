@@ -52,7 +52,8 @@ void RemoveRecordedFile(void* context, const FileRecord& record) {
   // The count goes down even when the file is already gone: it counted this installation.
   if ((record.flags & FileRecordShared) && !ReleaseSharedFile(path)) return;
   if (!exists) return;
-  if (record.flags & FileRecordSelfRegistered) UnregisterComponent(path);
+  if (record.flags & (FileRecordSelfRegistered | FileRecordTypeLibrary))
+    UnregisterComponent(path, record.flags);
   if (record.flags & FileRecordFont) RemoveFontRegistration(run, path);
   DeleteRecordedFile(run, path);
 }

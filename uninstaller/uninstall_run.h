@@ -98,8 +98,9 @@ bool DeleteAtRestart(const UninstallRun& run, const char* path);
 // Deletes a file now (read-only or not), or at the next start of Windows when it is in use.
 void DeleteRecordedFile(UninstallRun* run, const char* path);
 
-// component_win32.cpp: calls the library's "DllUnregisterServer"; a fault inside it is caught.
-void UnregisterComponent(const char* path);
+// component_win32.cpp: unregisters a type library (FileRecordTypeLibrary in `recordFlags`),
+// else calls the library's "DllUnregisterServer"; a fault inside it is caught.
+void UnregisterComponent(const char* path, u8 recordFlags);
 
 // fonts_win32.cpp: removes the font resource and its value under the Fonts key.
 void RemoveFontRegistration(UninstallRun* run, const char* path);

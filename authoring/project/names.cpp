@@ -48,6 +48,15 @@ const NamedFlag kFlags[] = {
     {"type-library", {lading::SelfRegister, lading::TypeLibrary}},
 };
 
+// `register` of [[files]]: how Windows is told of the installed file. A font is a file of the
+// Fonts folder and has no bits of its own.
+const NamedFlag kRegistrations[] = {
+    {"library", {lading::SelfRegister, 0}},
+    {"type-library", {lading::SelfRegister, lading::TypeLibrary}},
+    {"registry-script", {lading::SelfRegister, lading::RegistryFileImport}},
+    {"font", {0, 0}},
+    {"screen-saver", {lading::ScreenSaver, 0}}};
+
 // When a file runs after installation (bits 24 to 26 of the flags) and how.
 const Named kRunPhases[] = {{"after-install", lading::RunAfterFilesInstalled},
                             {"finish-page", lading::RunOnFinishPage},
@@ -70,6 +79,21 @@ std::optional<uint32_t> Find(const Named (&table)[N], const std::string& name, b
         for (char& c : *s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     if (a == b) return n.value;
   }
+  return std::nullopt;
+}
+
+// The names of a table, as an error message lists them.
+template <typename Entry, size_t N>
+std::string Names(const Entry (&table)[N]) {
+  std::string all;
+  for (const Entry& e : table) all += (all.empty() ? "" : ", ") + std::string(e.name);
+  return all;
+}
+
+template <size_t N>
+std::optional<FlagBits> FindBits(const NamedFlag (&table)[N], const std::string& name) {
+  for (const NamedFlag& f : table)
+    if (name == f.name) return f.bits;
   return std::nullopt;
 }
 
@@ -107,36 +131,33 @@ std::string DestinationName(uint32_t kind) {
   return "kind " + std::to_string(kind);
 }
 
-std::string DestinationNames() {
-  std::string all;
-  for (const Named& n : kDestinations) all += (all.empty() ? "" : ", ") + std::string(n.name);
-  return all;
-}
+std::string DestinationNames() { return Names(kDestinations); }
 
-std::optional<FlagBits> FileFlagByName(const std::string& name) {
-  for (const NamedFlag& f : kFlags)
-    if (name == f.name) return f.bits;
-  return std::nullopt;
-}
+std::optional<FlagBits> FileFlagByName(const std::string& name) { return FindBits(kFlags, name); }
+std::string FileFlagNames() { return Names(kFlags); }
 
-std::string FileFlagNames() {
-  std::string all;
-  for (const NamedFlag& f : kFlags) all += (all.empty() ? "" : ", ") + std::string(f.name);
-  return all;
+std::optional<FlagBits> RegistrationKindByName(const std::string& name) {
+  return FindBits(kRegistrations, name);
 }
+std::string RegistrationKindNames() { return Names(kRegistrations); }
 
 std::string DescribeFileFlags(uint32_t flags, uint32_t fileOptions) {
   std::string out;
   auto add = [&](const std::string& s) { out += (out.empty() ? "" : ",") + s; };
+  // The engine reads a registry script or type library bit only beside SelfRegister.
+  if (flags & lading::SelfRegister) {
+    const char* kind = (fileOptions & lading::RegistryFileImport) ? "registry-script"
+                       : (fileOptions & lading::TypeLibrary)      ? "type-library"
+                                                                  : "library";
+    add(std::string("register:") + kind);
+  }
   for (const NamedFlag& f : kFlags) {
-    if (f.bits.fileOptions) continue;
+    if (f.bits.fileOptions || f.bits.flags == lading::SelfRegister) continue;
     if (flags & f.bits.flags) add(f.name);
   }
   if (flags & lading::HasFileTimes) add("times");
   if (flags & lading::FolderEntry) add("folder");
   if (flags & lading::Download) add("download");
-  if (fileOptions & lading::RegistryFileImport) add("registry-import");
-  if (fileOptions & lading::TypeLibrary) add("type-library");
   if (fileOptions & lading::ReadOnlyAfterInstall) add("read-only");
   for (const Named& phase : kRunPhases)
     if ((flags & lading::RunPhaseBits) == phase.value) add(std::string("run:") + phase.name);

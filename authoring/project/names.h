@@ -24,6 +24,9 @@ std::string DestinationName(uint32_t kind);
 std::string DestinationNames();
 std::optional<FlagBits> FileFlagByName(const std::string& name);
 std::string FileFlagNames();
+// `register` of [[files]]: library, type-library, registry-script, font, screen-saver.
+std::optional<FlagBits> RegistrationKindByName(const std::string& name);
+std::string RegistrationKindNames();
 // `run` of [[files]]: after-install, finish-page, setup-end, on-request (the RunPhase bits).
 std::optional<uint32_t> RunPhaseByName(const std::string& name);
 // `run_options`: document, wait, delete-after, ask, after-restart (their EntryFlag bits).

@@ -759,6 +759,20 @@ void ReadFiles(Table& root, Project* p) {
       base.flags |= bits->flags;
       base.fileOptions |= bits->fileOptions;
     }
+    if (t.Has("register")) {
+      std::string registration = t.String("register");
+      auto bits = RegistrationKindByName(registration);
+      if (!bits) Fail(t.Node("register"), t.KeyPath("register"),
+                      "unknown kind \"" + registration + "\" (" + RegistrationKindNames() + ")");
+      if (registration == "font") {
+        // Windows loads fonts from its Fonts folder only; the value names the file there.
+        if (t.Has("destination") && base.destinationKind != DestinationFonts)
+          Fail(t.Node("destination"), t.KeyPath("destination"), "register = \"font\" needs destination \"fonts\"");
+        base.destinationKind = DestinationFonts;
+      }
+      base.flags |= bits->flags;
+      base.fileOptions |= bits->fileOptions;
+    }
     std::vector<std::string> platforms = t.Strings("platforms");
     if (platforms.empty()) {
       base.flags |= lading::PlatformBits;

@@ -58,6 +58,12 @@ constexpr SystemCalls kRealCallList = {
     real_calls::LibraryFunction,
     real_calls::CloseLibrary,
     real_calls::SaveShellLink,
+    real_calls::SetErrorMode,
+    real_calls::CallGuarded,
+    real_calls::RegisterTypeLibrary,
+    real_calls::AddFontFile,
+    real_calls::RemoveFontFile,
+    real_calls::AnnounceFontChange,
 };
 
 // Both are filled when the image is loaded (constant initialisation): the engine runs no

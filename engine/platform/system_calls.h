@@ -11,6 +11,7 @@
 
 #include "platform/fault_site.h"
 #include "platform/file.h"
+#include "platform/components.h"
 #include "platform/library.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -93,6 +94,14 @@ struct SystemCalls {
 
   // Shell links (platform/shell_link.h).
   i32 (*saveShellLink)(const ShellLinkFields& link, const char* linkPath, char* savedName);
+
+  // Components and fonts (platform/components.h).
+  u32 (*setErrorMode)(u32 mode);
+  bool (*callGuarded)(void* function, void* argument);
+  bool (*registerTypeLibrary)(const char* path);
+  bool (*addFontFile)(const char* path);
+  bool (*removeFontFile)(const char* path);
+  void (*announceFontChange)();
 };
 
 // The table every platform call goes through.
@@ -163,6 +172,12 @@ void* LibraryFunction(LibraryHandle library, const char* name);
 void CloseLibrary(LibraryHandle library);
 
 i32 SaveShellLink(const ShellLinkFields& link, const char* linkPath, char* savedName);
+u32 SetErrorMode(u32 mode);
+bool CallGuarded(void* function, void* argument);
+bool RegisterTypeLibrary(const char* path);
+bool AddFontFile(const char* path);
+bool RemoveFontFile(const char* path);
+void AnnounceFontChange();
 }  // namespace real_calls
 
 }  // namespace lading

@@ -111,7 +111,7 @@ class UninstallLog : public lading_test::InstallStateFixture {
   std::string Records() const {
     return U32(6) + Record(".", "readme.txt", 0) + Record(".\\bin", "tool.dll", FileRecordSelfRegistered) +
            Record("C:\\Windows\\System32", "sys.dll", FileRecordShared | FileRecordReplaceAtOnce) +
-           Record(".", "font.ttf", FileRecordFont) + Record(".", "types.tlb", 0) +
+           Record(".", "font.ttf", FileRecordFont) + Record(".", "types.tlb", FileRecordTypeLibrary) +
            Record(".\\data", "", 0);
   }
   std::string Group() const {

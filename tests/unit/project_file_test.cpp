@@ -94,6 +94,10 @@ TEST_F(ProjectFileTest, ErrorsNameTheLineAndTheKey) {
        "no file matches"},
       {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\nflags = [\"sharde\"]\n", 5,
        "files[0].flags", "unknown flag \"sharde\""},
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\nregister = \"dll\"\n", 5,
+       "files[0].register", "unknown kind \"dll\""},
+      {"[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\ndestination = \"windows\"\n"
+       "register = \"font\"\n", 5, "files[0].destination", "needs destination \"fonts\""},
       {"[product]\nname = \"X\"\n[wizard]\npages = [\"welcome\", \"fnish\"]\n", 4, "wizard.pages",
        "unknown page \"fnish\""},
       {"[product]\nname = \"X\"\n[wizard.single_page]\nlanguage = 16\n", 4,
@@ -232,6 +236,29 @@ TEST_F(ProjectFileTest, CompressionIsReadForTheProjectAndEachFile) {
     EXPECT_EQ(p.compression, c.project) << toml;
     ASSERT_EQ(p.files.size(), 1u);
     EXPECT_EQ(p.files[0].compression.value_or(p.compression), c.forFile) << toml;
+  }
+}
+
+// Each registration kind gives the bits the engine reads, and inspect names it back.
+TEST_F(ProjectFileTest, RegistrationKindsSetTheEntryBits) {
+  struct Case { const char* kind; uint32_t flags; uint32_t fileOptions; uint32_t destination; const char* shown; };
+  const Case cases[] = {
+      {"library", lading::SelfRegister, 0, DestinationInstallTree, "register:library"},
+      {"type-library", lading::SelfRegister, lading::TypeLibrary, DestinationInstallTree, "register:type-library"},
+      {"registry-script", lading::SelfRegister, lading::RegistryFileImport, DestinationInstallTree,
+       "register:registry-script"},
+      {"font", 0, 0, DestinationFonts, ""},
+      {"screen-saver", lading::ScreenSaver, 0, DestinationInstallTree, "screen-saver"},
+  };
+  for (const Case& c : cases) {
+    ProjectResult r = Read("[product]\nname = \"X\"\n[[files]]\nsource = \"files/app.exe\"\nregister = \"" +
+                           std::string(c.kind) + "\"\n");
+    ASSERT_TRUE(std::holds_alternative<Project>(r)) << std::get<ProjectError>(r).Describe();
+    const ProjectFile& f = std::get<Project>(r).files.at(0);
+    EXPECT_EQ(f.flags & ~lading::PlatformBits, c.flags) << c.kind;
+    EXPECT_EQ(f.fileOptions, c.fileOptions) << c.kind;
+    EXPECT_EQ(f.destinationKind, c.destination) << c.kind;
+    EXPECT_EQ(DescribeFileFlags(f.flags & ~lading::PlatformBits, f.fileOptions), c.shown) << c.kind;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "font_name.h"
+#include "install/integration/font_name.h"
 #include "record_paths.h"
 #include "self_delete_batch.h"
 #include "shared_count.h"

@@ -1,5 +1,6 @@
 #include "install/extraction/extract_place_file.h"
 
+#include "install/integration/component_registration.h"
 #include "install/replacement/deferred_work_files.h"
 #include "install/extraction/destination_path.h"
 #include "install/extraction/file_lock.h"
@@ -20,10 +21,11 @@ bool PlaceWorkFile(u8* entry, bool inUse) {
   const char* destination = gState.workPath;
   DestinationKind kind = FileEntryDestinationKind(entry);
   u32 flags = FileEntryFlags(entry);
-  // A font in use may be freed once Windows forgets the old font; this engine does not remove
-  // the old font's registration, so the test is simply made again here.
-  if (kind == DestinationFonts && FileExists(destination))
+  // Windows holds an installed font open; once it forgets the old font the file may be free.
+  if (kind == DestinationFonts && FileExists(destination)) {
+    RemoveFont(destination);
     inUse = IsFileLocked(destination);
+  }
   if (IsDeferredUntilAllFiles(kind, flags)) {
     if (!AttachDeferredWorkFile(entry, gState.tempFilePath)) {
       SetOutcome(kOutcomeNoMemory, nullptr);

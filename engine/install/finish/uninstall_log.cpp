@@ -125,6 +125,8 @@ u8 FileRecordFlags(const u8* entry) {
   if (kind != DestinationInstallTree && (flags & SharedFile)) record |= FileRecordShared;
   if (kind == DestinationFonts) record |= FileRecordFont;
   if (IsSelfRegisteringLibrary(entry)) record |= FileRecordSelfRegistered;
+  if ((flags & SelfRegister) && (FileEntryFileOptions(entry) & TypeLibrary))
+    record |= FileRecordTypeLibrary;
   if (flags & ReplaceAtOnce) record |= FileRecordReplaceAtOnce;
   return record;
 }

@@ -9,15 +9,23 @@ namespace {
 constexpr char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 constexpr u32 kRunOnceNames = 100;
 
-// Shared by every command registered in this process, so that two registrations of one run
-// never take the same name even when the first value has not reached the registry.
+// The next number to try, for every command of the process: a name handed out once is never
+// handed out again, even when its value could not be stored.
 u32 gRunOnceCounter;
 
-// True only when the registry says the value is missing: a value that cannot be read for
-// another reason (larger than the probe, access denied) belongs to someone else.
-bool ValueMissing(RegistryKey key, const char* name) {
-  u8 probe[4];
+// Forms "VellLaunch" and the number in three digits ("%3.3d": VellLaunch007).
+void FormRunOnceName(u32 number, char* name) {
+  CopyText(name, "VellLaunch000", 14);
+  name[10] = static_cast<char>('0' + number / 100 % 10);
+  name[11] = static_cast<char>('0' + number / 10 % 10);
+  name[12] = static_cast<char>('0' + number % 10);
+}
+
+// A name is free only when the registry says it holds no such value: a value that cannot be
+// read for another reason may still be there, and overwriting it would lose its command.
+bool NameIsFree(RegistryKey key, const char* name) {
   u32 type = 0;
+  u8 probe[4];
   u32 size = sizeof probe;
   if (ReadRegistryValue(key, name, &type, probe, &size)) return false;
   return LastRegistryError() == registry_error::kNotFound;
@@ -25,23 +33,17 @@ bool ValueMissing(RegistryKey key, const char* name) {
 
 }  // namespace
 
-// On entry commandLine is the whole command. On exit, when Stored, the value
-// VellLaunchNNN (the first free number from the process's counter on) holds it; the counter
-// has moved past every number looked at, whatever the result.
+// On entry `commandLine` is a terminated command line. On exit it is stored under a name
+// that was free (Stored), or nothing is stored and the result says why.
 RunOnceResult AddRunOnceCommand(const char* commandLine) {
   RegistryKey key = CreateRegistryKey(RegistryRoot::LocalMachine, kRunOnceKey);
   if (!key) return RunOnceResult::KeyNotOpened;
   RunOnceResult result = RunOnceResult::NamesExhausted;
+  char name[14];
   while (gRunOnceCounter < kRunOnceNames) {
-    char name[16];
-    u32 number = gRunOnceCounter++;
-    CopyText(name, "VellLaunch", sizeof name);
-    u32 at = TextLength(name);
-    name[at] = static_cast<char>('0' + number / 100);
-    name[at + 1] = static_cast<char>('0' + number / 10 % 10);
-    name[at + 2] = static_cast<char>('0' + number % 10);
-    name[at + 3] = 0;
-    if (!ValueMissing(key, name)) continue;
+    FormRunOnceName(gRunOnceCounter++, name);
+    if (!NameIsFree(key, name)) continue;
+    // RunOnce commands are stored without their terminating zero.
     result = WriteRegistryValue(key, name, kRegistryText, commandLine, TextLength(commandLine))
                  ? RunOnceResult::Stored
                  : RunOnceResult::WriteFailed;

@@ -1,4 +1,6 @@
-// Commands that Windows runs once at the next logon, under HKEY_LOCAL_MACHINE's RunOnce key.
+// Commands that Windows runs once at its next start: string values under HKEY_LOCAL_MACHINE
+// ...\CurrentVersion\RunOnce, which Windows deletes as it runs each. Shared by the
+// registrations that wait for a restart and the continuation after a restart.
 #pragma once
 
 namespace lading {

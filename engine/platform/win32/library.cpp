@@ -29,7 +29,10 @@ void* LibraryFunction(LibraryHandle library, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
-void CloseLibrary(LibraryHandle library) { FreeLibrary(static_cast<HMODULE>(library)); }
+// A component's detach code is foreign code too, and may fault as it is unloaded.
+void CloseLibrary(LibraryHandle library) {
+  CallGuarded(reinterpret_cast<void*>(&FreeLibrary), library);
+}
 
 }  // namespace real_calls
 }  // namespace lading

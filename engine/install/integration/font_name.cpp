@@ -1,4 +1,4 @@
-#include "font_name.h"
+#include "install/integration/font_name.h"
 
 namespace lading {
 namespace {
