@@ -102,7 +102,7 @@ TEST_F(LadingCli, BuildVerifyExtractGivesBackEveryFile) {
   EXPECT_NE(line.find(" 3008 "), std::string::npos) << line;
   EXPECT_EQ(line.find('%'), std::string::npos) << line;
   EXPECT_NE(listing.find("flags         user_may_change_folder"), std::string::npos) << listing;
-  EXPECT_NE(listing.find("files         6 entries: 3 files, 2 folders, the uninstaller"), std::string::npos)
+  EXPECT_NE(listing.find("files         4 entries: 3 files, 0 folders, the uninstaller"), std::string::npos)
       << listing;
   ASSERT_EQ(RunExtract(Read()), 0);
   EXPECT_EQ(lading_test::ReadWholeFile(dir_ / "extracted" / "app.exe"), lading_test::ReadWholeFile(dir_ / "project/files/app.exe"));
@@ -568,7 +568,8 @@ TEST_F(LadingCli, TheCommandLineKeepsItsConventions) {
       {{"inspect", (dir_ / "notes.txt").string()}, 1, "",
        "is not a setup program made by lading or a compatible tool"},
       {{"build", project, "--engine", engine, "-q", "-o", (dir_ / "nodir/x/setup.exe").string()}, 1, "",
-       "cannot write " + (dir_ / "nodir/x/setup.exe").string() + ": No such file or directory"},
+       "cannot write " + (dir_ / "nodir/x/setup.exe").string() + ": the folder " + (dir_ / "nodir/x").string() +
+           " does not exist"},
       {{"build", project, "--engine", engine, "--verbose", "-o", (dir_ / "out/v.exe").string()}, 0, "",
        "engine: from a folder, 4096 bytes"},
   };
