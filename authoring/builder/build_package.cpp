@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "builder/background_records.h"
+#include "builder/delta_bases.h"
 #include "builder/look_picture_file.h"
 #include "builder/packed_dib.h"
 #include "builder/page_pictures.h"
@@ -25,6 +26,7 @@
 #include "platform/file_time.h"
 #include "platform/platform.h"
 #include "writer/chunks.h"
+#include "writer/delta_encoder.h"
 #include "writer/file_table.h"
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
@@ -55,6 +57,7 @@ namespace {
 // One packed source file, shared by every entry (of any language) that installs it.
 struct PackedFile {
   std::string sourcePath;
+  std::string baseSourcePath;  // stored as a delta against this file when not empty
   Compression compression = Compression::Zlib;
   int line = 0;
   writer::StoredFile stored;
@@ -64,6 +67,11 @@ struct PackedFile {
   uint32_t dataOffset = 0;
   uint32_t packedSize = 0;
 };
+
+// A source stored whole and the same source stored as a delta are packed apart.
+std::string PackedKey(const std::string& source, const std::string& baseSource) {
+  return baseSource.empty() ? source : source + '\n' + baseSource;
+}
 
 writer::StoredFile Pack(const Bytes& content, Compression compression) {
   if (compression == Compression::Zlib) return writer::StoreFile(content, writer::Method::Zlib);
@@ -101,7 +109,14 @@ void PackAll(std::vector<PackedFile>& files, const BuildProgress& progress) {
         if (content.size() > 0xFFFFFFFEull)
           throw BuildError(files[i].sourcePath + " is larger than 4 GB", files[i].line);
         files[i].version = ReadFileVersion(content);
-        files[i].stored = Pack(content, files[i].compression);
+        if (files[i].baseSourcePath.empty()) {
+          files[i].stored = Pack(content, files[i].compression);
+        } else {
+          Bytes base = ReadWholeFile(files[i].baseSourcePath, files[i].line);
+          files[i].stored.data = writer::EncodeDelta(base, content);
+          files[i].stored.size = static_cast<uint32_t>(content.size());
+          files[i].stored.checksum = writer::Checksum(content);
+        }
       } catch (const BuildError& e) {
         std::lock_guard<std::mutex> hold(failureLock);
         if (!failure) failure = e;
@@ -343,10 +358,15 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   std::map<std::string, size_t> packedIndex;
   for (const ProjectFile& f : p.files) {
     if (f.folderEntry || (f.flags & ExternalFile)) continue;
-    auto [it, added] = packedIndex.emplace(f.sourcePath, packed.size());
+    std::string baseSource = f.deltaBase.empty() ? std::string() : DeltaBaseFile(p, f).sourcePath;
+    // The engine reads a split payload forwards only, and a delta's base is read before it.
+    if (!baseSource.empty() && p.dataFileSize)
+      throw BuildError("delta_base needs the whole payload in the setup file (no data_file_size)", f.line);
+    auto [it, added] = packedIndex.emplace(PackedKey(f.sourcePath, baseSource), packed.size());
     if (added) {
       PackedFile pf;
       pf.sourcePath = f.sourcePath;
+      pf.baseSourcePath = baseSource;
       pf.compression = f.compression.value_or(p.compression);
       pf.line = f.line;
       packed.push_back(pf);
@@ -439,6 +459,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   for (size_t language = 0; language < p.languages.size(); ++language) {
     const Project& pl = inLanguage[language];
     const ProjectLanguage& lang = pl.languages[language];
+    size_t fileNumber = 0;
     records.push_back(writer::EncodeCompressedChunk(
         LanguageChunk, writer::EncodeLanguageRecord(LanguageRecordFor(pl, lang)), writer::Method::Zlib));
     if (p.includeUninstaller)
@@ -457,6 +478,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       entries.push_back(u);
     }
     for (const ProjectFile& f : pl.files) {
+      const ProjectFile& original = p.files[fileNumber++];
       if (!InLanguage(f, static_cast<int>(language))) continue;
       writer::FileEntry e;
       e.flags = f.flags;
@@ -467,7 +489,16 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       e.strings[9] = f.customFolder;
       e.dataIndex = static_cast<uint32_t>(entries.size());
       e.dataList = static_cast<uint16_t>(language);
-      auto it = packedIndex.find(f.sourcePath);
+      std::string baseSource;
+      if (!f.deltaBase.empty()) {
+        const ProjectFile& base = DeltaBaseFile(p, original);
+        EntryPlace place = DeltaBaseEntry(p, base, language);
+        e.kind = DeltaEntry;
+        e.dataList = place.language;
+        e.dataIndex = place.index;
+        baseSource = base.sourcePath;
+      }
+      auto it = packedIndex.find(PackedKey(f.sourcePath, baseSource));
       if (!f.folderEntry && !(f.flags & ExternalFile) && it != packedIndex.end()) {
         const PackedFile& pf = packed[it->second];
         e.size = pf.stored.size;

@@ -11,6 +11,7 @@
 #include "platform/code_page.h"
 #include "project/names.h"
 #include "reader/background_reader.h"
+#include "reader/delta_reader.h"
 #include "reader/program_signature.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
@@ -66,11 +67,23 @@ std::string EntryName(const FileInfo& f, uint32_t codePage) {
   std::string name = Shown(f.strings[0], codePage);
   if (f.kind & UninstallerEntry) return name + " (uninstaller)";
   if (f.flags & FolderEntry) return name + "\\ (folder)";
+  if (f.kind & DeltaEntry)
+    return name + " (delta of " + std::to_string(f.dataList) + ":" + std::to_string(f.dataIndex) + ")";
   return name;
 }
 
 bool HasStoredData(const FileInfo& f) {
   return !(f.flags & (FolderEntry | ExternalFile | SourceResident | Download)) && f.packedSize > 0;
+}
+
+// Hands the file's bytes to `sink`, unpacked or rebuilt from its delta, and returns their
+// checksum.
+uint32_t FileBytes(const SetupImage& setup, reader::PayloadReader& payload, const FileInfo& f,
+                   const reader::UnpackedSink& sink) {
+  if (!(f.kind & DeltaEntry)) return reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size, sink);
+  Bytes rebuilt = reader::RebuildDeltaFile(setup, payload, f);
+  sink(rebuilt.data(), rebuilt.size());
+  return reader::ContinueChecksum(0, rebuilt.data(), rebuilt.size());
 }
 
 int Fail(const std::string& message) {
@@ -262,7 +275,7 @@ void ExtractFile(const SetupImage& setup, reader::PayloadReader& payload, const 
   try {
     // The uninstaller is the program image followed by its entry's stored data.
     if (f.kind & UninstallerEntry) write(setup.uninstaller.data(), setup.uninstaller.size());
-    uint32_t checksum = reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size, write);
+    uint32_t checksum = FileBytes(setup, payload, f, write);
     if (!(f.kind & UninstallerEntry) && checksum != f.checksum)
       throw ReadError(target.filename().u8string() + ": checksum differs");
     out.close();
@@ -338,8 +351,7 @@ int RunVerify(const ReadOptions& options) {
         if (!HasStoredData(f) || !checked.insert({f.dataOffset, f.packedSize}).second) continue;
         ++files;
         try {
-          uint32_t checksum = reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size,
-                                                   [](const uint8_t*, size_t) {});
+          uint32_t checksum = FileBytes(setup, payload, f, [](const uint8_t*, size_t) {});
           if (checksum != f.checksum) throw ReadError("checksum differs");
         } catch (const ReadError& e) {
           std::fprintf(stderr, "lading: language %zu, %s: %s\n", n,

@@ -653,6 +653,10 @@ void ReadFiles(Table& root, Project* p) {
     std::string rename = t.String("name");
     std::string source = t.String("source");
     bool external = base.flags & lading::ExternalFile;
+    base.deltaBase = t.String("delta_base");
+    std::replace(base.deltaBase.begin(), base.deltaBase.end(), '/', '\\');
+    if (!base.deltaBase.empty() && external)
+      Fail(t.Node("delta_base"), t.KeyPath("delta_base"), "an external file is not packed, so it has no delta");
     if (source.empty() && !external) Fail(&t.raw(), t.KeyPath("source"), "is required");
     if (external) {
       // The file is copied from beside setup.exe at install time; nothing is packed.
@@ -665,6 +669,8 @@ void ReadFiles(Table& root, Project* p) {
       auto sources = ExpandSources(p->folder, source, t.Node("source"), t.KeyPath("source"));
       if (!rename.empty() && sources.size() != 1)
         Fail(t.Node("name"), t.KeyPath("name"), "`name` needs a source that names exactly one file");
+      if (!base.deltaBase.empty() && sources.size() != 1)
+        Fail(t.Node("delta_base"), t.KeyPath("delta_base"), "needs a source that names exactly one file");
       for (auto& [path, name] : sources) {
         ProjectFile f = base;
         f.sourcePath = path;

@@ -31,12 +31,13 @@ TEST(ExtractRules, OnlyAnEndRecordWithTheTrailerFlagMarksAFinishedUninstaller) {
 // Which entries need their bytes rebuilt from a delta or fetched; what the loop then does with
 // them is the loop's own business and is tested with it.
 TEST(ExtractRules, DeltaAndDownloadEntriesNeedNeitherWhenTheFileComesFromBesideTheSetup) {
-  EXPECT_TRUE(NeedsDeltaOrDownload(lading::DeltaEntry, 0));
-  EXPECT_TRUE(NeedsDeltaOrDownload(0, lading::Download));
-  EXPECT_TRUE(NeedsDeltaOrDownload(lading::UninstallerEntry | lading::DeltaEntry, 0));
-  EXPECT_FALSE(NeedsDeltaOrDownload(lading::DeltaEntry, ExternalFile));
-  EXPECT_FALSE(NeedsDeltaOrDownload(0, lading::Download | ExternalFile));
-  EXPECT_FALSE(NeedsDeltaOrDownload(lading::UninstallerEntry, lading::PlatformBits));
+  EXPECT_TRUE(RebuildsFromDelta(lading::DeltaEntry, 0));
+  EXPECT_TRUE(NeedsDownload(lading::Download));
+  EXPECT_TRUE(RebuildsFromDelta(lading::UninstallerEntry | lading::DeltaEntry, 0));
+  EXPECT_FALSE(RebuildsFromDelta(lading::DeltaEntry, ExternalFile));
+  EXPECT_FALSE(NeedsDownload(lading::Download | ExternalFile));
+  EXPECT_FALSE(RebuildsFromDelta(lading::UninstallerEntry, lading::PlatformBits));
+  EXPECT_FALSE(NeedsDownload(lading::PlatformBits));
 }
 
 TEST(ExtractRules, SystemFolderAndSelfRegisteringFilesWaitForTheOthers) {

@@ -281,12 +281,10 @@ TEST_F(SilentInstall, DataThatFailsVerificationAsksAndNoStopsWithOutcome21) {
   }
 }
 
-TEST_F(SilentInstall, EntriesThatNeedDeltasOrDownloadsStopWithOutcome31) {
-  PackageFile delta{"patched.dll", "delta"};
-  delta.kind = lading::DeltaEntry;
+TEST_F(SilentInstall, EntriesThatNeedDownloadsStopWithOutcome31) {
   PackageFile download{"fetched.dll", "piece"};
   download.flags = lading::Download;
-  for (const PackageFile& f : {delta, download}) {
+  for (const PackageFile& f : {download}) {
     package_.files = {{"first.txt", "first"}, f};
     package_.uninstaller = false;
     lading_test::InstallRun run = lading_test::RunSilentInstall(Setup());

@@ -10,9 +10,12 @@ bool IsUninstallerEndMark(const u8* lastBytes) {
          (ReadU16(lastBytes + kChunkFlagsAt) & kEndRecordFlags) != 0;
 }
 
-bool NeedsDeltaOrDownload(u16 kind, u32 flags) {
-  if (flags & ExternalFile) return false;
-  return (kind & DeltaEntry) || (flags & Download);
+bool NeedsDownload(u32 flags) {
+  return (flags & (Download | ExternalFile)) == Download;
+}
+
+bool RebuildsFromDelta(u16 kind, u32 flags) {
+  return (kind & DeltaEntry) && !(flags & ExternalFile);
 }
 
 bool IsDeferredUntilAllFiles(DestinationKind destinationKind, u32 flags) {
