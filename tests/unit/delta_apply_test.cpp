@@ -81,6 +81,9 @@ class ApplyDeltaTest : public InstallStateFixture {
              uint32_t from = 0, uint32_t to = 0, int64_t storedSize = -1) {
     WriteWholeFile(basePath_, base);
     Bytes payload = Cat({Bytes(4, 0), delta});
+    strcpy(gState.packagePath, (folder_ + "setup.exe").c_str());  // a failed read may move it on
+    gState.volumeIndex = 0;
+    gState.volumeBase = 0;
     WriteWholeFile(gState.packagePath, payload);
     lading::CloseFile(&gState.sourceFile);
     gState.sourceFile = lading::OpenExistingFile(gState.packagePath, lading::OpenMode::ReadShared);
@@ -273,7 +276,8 @@ TEST_F(ApplyDeltaTest, DamagedDeltasEndWithTheirOutcomeAndLeaveNoOutput) {
 // lading's encoder against the engine's ApplyDelta on real version-to-version binaries: the
 // pairs that scripts/delta-pairs leaves in build/delta-pairs (NAME.old, NAME.new).
 TEST_F(ApplyDeltaTest, LadingDeltasOfRealVersionPairsRebuildTheNewVersion) {
-  std::string folder = std::string(LADING_TEST_DATA) + "/../../../build/delta-pairs/";
+  std::string folder = LADING_TEST_DATA;  // the source tree's tests/unit/data
+  folder = folder.substr(0, folder.rfind("/tests/unit/data")) + "/build/delta-pairs/";
   std::vector<std::string> names;
   if (DIR* d = opendir(folder.c_str())) {
     while (dirent* e = readdir(d)) {
@@ -285,6 +289,8 @@ TEST_F(ApplyDeltaTest, LadingDeltasOfRealVersionPairsRebuildTheNewVersion) {
   if (names.empty()) GTEST_SKIP() << "no pairs in " << folder << " (scripts/delta-pairs makes them)";
   for (const std::string& name : names) {
     Bytes older = ReadWholeFile(folder + name + ".old"), newer = ReadWholeFile(folder + name + ".new");
+    // The sanitizer build encodes a few hundred KB a second; bench-delta takes the big pairs.
+    if (newer.size() > (1u << 20)) continue;
     Bytes delta = lading::writer::EncodeDelta(older, newer, lading::writer::Effort::Standard);
     EXPECT_LT(delta.size(), newer.size() / 2) << name;
     EXPECT_TRUE(Apply(older, delta, newer)) << name << " outcome " << gState.outcomeCode;

@@ -139,7 +139,8 @@ bool MakeRoom(Application* a, u32 count, u32* room) {
 bool Insert(Application* a, u32* literalAt, u32 count) {
   // An insert without literal bytes is what the delta format reports as a write failure.
   if (a->literals.length == 0) return FailWith(kOutcomeCannotWrite, a->outputPath);
-  if (count > a->literals.length - *literalAt) return FailWith(kOutcomeInvalidData, gState.workPath);
+  if (count > a->literals.length - *literalAt)
+    return FailWith(kOutcomeInvalidData, gState.workPath);
   while (count) {
     u32 part = 0;
     if (!MakeRoom(a, count, &part)) return false;
@@ -184,10 +185,14 @@ bool RunCommands(Application* a) {
 
 // Reads the delta data and writes the rebuilt file into the output. False when it stops.
 bool Rebuild(Application* a) {
-  if (SeekPayload(ReadU32(a->entry + kEntryDataOffsetAt)) != 0) return false;
+  u32 offset = ReadU32(a->entry + kEntryDataOffsetAt);
   uint64_t size = FileEntrySize(a->entry);
-  if (!ReadDeltaBlock(a, &a->commands, size * kDeltaMostCommandBytesPerByte) ||
-      !ReadDeltaBlock(a, &a->literals, size))
+  uint64_t mostCommands = size * kDeltaMostCommandBytesPerByte;
+  if (SeekPayload(offset) != 0 || !ReadDeltaBlock(a, &a->commands, mostCommands)) return false;
+  // A compressed stream that ends before its packed length leaves the stream's position
+  // short of the next block.
+  u32 used = ReadU32(a->entry + kEntryPackedSizeAt) - a->storedLeft;
+  if ((a->storedLeft && SeekPayload(offset + used) != 0) || !ReadDeltaBlock(a, &a->literals, size))
     return false;
   a->block = static_cast<u8*>(Allocate(kOutputBlock));
   if (!a->block) return FailWith(kOutcomeNoMemory, nullptr);
