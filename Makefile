@@ -52,6 +52,7 @@ bench: bootstrap win32 release
 	@scripts/bench
 	@scripts/bench-lading
 	@scripts/bench-install
+	@scripts/bench-delta
 
 clean:
 	rm -rf build/native build/win32 build/fuzz build/release build/wine

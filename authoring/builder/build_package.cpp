@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "builder/background_records.h"
+#include "builder/delta_bases.h"
 #include "builder/look_picture_file.h"
 #include "builder/packed_dib.h"
 #include "builder/page_pictures.h"
@@ -27,6 +28,7 @@
 #include "platform/file_time.h"
 #include "platform/platform.h"
 #include "writer/chunks.h"
+#include "writer/delta_encoder.h"
 #include "writer/file_table.h"
 #include "writer/language_record.h"
 #include "writer/settings_record.h"
@@ -57,6 +59,7 @@ namespace {
 // One packed source file, shared by every entry (of any language) that installs it.
 struct PackedFile {
   std::string sourcePath;
+  std::string baseSourcePath;  // stored as a delta against this file when not empty
   Compression compression = Compression::Zlib;
   int line = 0;
   writer::StoredFile stored;
@@ -68,9 +71,12 @@ struct PackedFile {
   bool download = false;  // a download piece, not part of the payload
 };
 
-// A source installed by downloaded and by packed entries is stored both ways.
-using PackedKey = std::pair<std::string, bool>;
-PackedKey KeyOf(const ProjectFile& f) { return {f.sourcePath, (f.flags & Download) != 0}; }
+// A source is packed apart for each way it is stored: whole or as a delta of a base, in the
+// payload or as a download piece.
+using PackedKey = std::tuple<std::string, std::string, bool>;
+PackedKey KeyOf(const ProjectFile& f, const std::string& baseSource) {
+  return {f.sourcePath, baseSource, (f.flags & Download) != 0};
+}
 
 writer::StoredFile Pack(const Bytes& content, Compression compression) {
   if (compression == Compression::Zlib) return writer::StoreFile(content, writer::Method::Zlib);
@@ -113,7 +119,14 @@ void PackAll(std::vector<PackedFile>& files, const BuildProgress& progress) {
         if (content.size() > 0xFFFFFFFEull)
           throw BuildError(files[i].sourcePath + " is larger than 4 GB", files[i].line);
         files[i].version = ReadFileVersion(content);
-        files[i].stored = Pack(content, files[i].compression);
+        if (files[i].baseSourcePath.empty()) {
+          files[i].stored = Pack(content, files[i].compression);
+        } else {
+          Bytes base = ReadWholeFile(files[i].baseSourcePath, files[i].line);
+          files[i].stored.data = writer::EncodeDelta(base, content);
+          files[i].stored.size = static_cast<uint32_t>(content.size());
+          files[i].stored.checksum = writer::Checksum(content);
+        }
       } catch (const BuildError& e) {
         std::lock_guard<std::mutex> hold(failureLock);
         if (!failure) failure = e;
@@ -377,10 +390,15 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   std::map<PackedKey, size_t> packedIndex;
   for (const ProjectFile& f : p.files) {
     if (f.folderEntry || (f.flags & ExternalFile)) continue;
-    auto [it, added] = packedIndex.emplace(KeyOf(f), packed.size());
+    std::string baseSource = f.deltaBase.empty() ? std::string() : DeltaBaseFile(p, f).sourcePath;
+    // The engine reads a split payload forwards only, and a delta's base is read before it.
+    if (!baseSource.empty() && p.dataFileSize)
+      throw BuildError("delta_base needs the whole payload in the setup file (no data_file_size)", f.line);
+    auto [it, added] = packedIndex.emplace(KeyOf(f, baseSource), packed.size());
     if (added) {
       PackedFile pf;
       pf.sourcePath = f.sourcePath;
+      pf.baseSourcePath = baseSource;
       pf.download = (f.flags & Download) != 0;
       pf.compression = f.compression.value_or(p.compression);
       pf.line = f.line;
@@ -488,6 +506,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   for (size_t language = 0; language < p.languages.size(); ++language) {
     const Project& pl = inLanguage[language];
     const ProjectLanguage& lang = pl.languages[language];
+    size_t fileNumber = 0;
     records.push_back(writer::EncodeCompressedChunk(
         LanguageChunk, writer::EncodeLanguageRecord(LanguageRecordFor(pl, lang)), writer::Method::Zlib));
     if (p.includeUninstaller)
@@ -506,6 +525,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       entries.push_back(u);
     }
     for (const ProjectFile& f : pl.files) {
+      const ProjectFile& original = p.files[fileNumber++];
       if (!InLanguage(f, static_cast<int>(language))) continue;
       writer::FileEntry e;
       e.flags = f.flags;
@@ -524,7 +544,16 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       e.strings[9] = f.customFolder;
       e.dataIndex = static_cast<uint32_t>(entries.size());
       e.dataList = static_cast<uint16_t>(language);
-      auto it = packedIndex.find(KeyOf(f));
+      std::string baseSource;
+      if (!f.deltaBase.empty()) {
+        const ProjectFile& base = DeltaBaseFile(p, original);
+        EntryPlace place = DeltaBaseEntry(p, base, language);
+        e.kind = DeltaEntry;
+        e.dataList = place.language;
+        e.dataIndex = place.index;
+        baseSource = base.sourcePath;
+      }
+      auto it = packedIndex.find(KeyOf(f, baseSource));
       if (!f.folderEntry && !(f.flags & ExternalFile) && it != packedIndex.end()) {
         const PackedFile& pf = packed[it->second];
         e.size = pf.stored.size;

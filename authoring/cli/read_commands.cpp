@@ -11,6 +11,7 @@
 #include "platform/code_page.h"
 #include "project/names.h"
 #include "reader/background_reader.h"
+#include "reader/delta_reader.h"
 #include "reader/program_signature.h"
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
@@ -67,6 +68,8 @@ std::string EntryName(const FileInfo& f, uint32_t codePage) {
   std::string name = Shown(f.strings[0], codePage);
   if (f.kind & UninstallerEntry) return name + " (uninstaller)";
   if (f.flags & FolderEntry) return name + "\\ (folder)";
+  if (f.kind & DeltaEntry)
+    return name + " (delta of " + std::to_string(f.dataList) + ":" + std::to_string(f.dataIndex) + ")";
   return name;
 }
 
@@ -134,6 +137,16 @@ std::string LanguageFlagNames(uint16_t flags) {
     out += (out.empty() ? "" : ", ") + std::string(bit < 8 ? names[bit] : unknown);
   }
   return out.empty() ? "none" : out;
+}
+
+// Hands the file's bytes to `sink`, unpacked or rebuilt from its delta, and returns their
+// checksum.
+uint32_t FileBytes(const SetupImage& setup, reader::PayloadReader& payload, const std::string& piecesFolder,
+                   const FileInfo& f, const reader::UnpackedSink& sink) {
+  if (!(f.kind & DeltaEntry)) return Unpack(payload, piecesFolder, f, sink);
+  Bytes rebuilt = reader::RebuildDeltaFile(setup, payload, f);
+  sink(rebuilt.data(), rebuilt.size());
+  return reader::ContinueChecksum(0, rebuilt.data(), rebuilt.size());
 }
 
 int Fail(const std::string& message) {
@@ -365,7 +378,7 @@ void ExtractFile(const SetupImage& setup, reader::PayloadReader& payload, const 
   try {
     // The uninstaller is the program image followed by its entry's stored data.
     if (f.kind & UninstallerEntry) write(setup.uninstaller.data(), setup.uninstaller.size());
-    uint32_t checksum = Unpack(payload, piecesFolder, f, write);
+    uint32_t checksum = FileBytes(setup, payload, piecesFolder, f, write);
     if (!(f.kind & UninstallerEntry) && checksum != f.checksum)
       throw ReadError(target.filename().u8string() + ": checksum differs");
     out.close();
@@ -456,7 +469,7 @@ int RunVerify(const ReadOptions& options) {
         if (!IsDownloaded(f) && uint64_t{f.dataOffset} + f.packedSize > payload.TotalSize()) continue;  // counted above
         ++files;
         try {
-          uint32_t checksum = Unpack(payload, options.piecesFolder, f, [](const uint8_t*, size_t) {});
+          uint32_t checksum = FileBytes(setup, payload, options.piecesFolder, f, [](const uint8_t*, size_t) {});
           if (checksum != f.checksum) throw ReadError("checksum differs");
           if (options.loudness.verbose)
             std::printf("verified %s\n", Shown(f.strings[0], options.codePage).c_str());

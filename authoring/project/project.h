@@ -62,6 +62,7 @@ struct ProjectFile {
   uint16_t menuShortcutIconIndex = 0;                             // shortcutValue
   std::optional<Compression> compression;  // per file; else the project's
   std::vector<int> languages;  // empty: every language
+  std::string deltaBase;       // installed name of the file it is stored as a delta against
   bool folderEntry = false;
   int line = 0;                // where it was declared, for messages
 };

@@ -832,6 +832,10 @@ void ReadFiles(Table& root, Project* p) {
     while (!subfolder.empty() && subfolder.back() == '\\') subfolder.pop_back();
     std::string source = t.String("source");
     bool external = base.flags & lading::ExternalFile;
+    base.deltaBase = t.String("delta_base");
+    std::replace(base.deltaBase.begin(), base.deltaBase.end(), '/', '\\');
+    if (!base.deltaBase.empty() && external)
+      Fail(t.Node("delta_base"), t.KeyPath("delta_base"), "an external file is not packed, so it has no delta");
     if (source.empty() && !external) Fail(&t.raw(), t.KeyPath("source"), "is required");
     if (external && (base.flags & lading::Download))
       Fail(t.Node("download"), t.KeyPath("download"), "an external file is not downloaded");
@@ -849,6 +853,8 @@ void ReadFiles(Table& root, Project* p) {
         Fail(t.Node("name"), t.KeyPath("name"), "`name` needs a source that names exactly one file");
       if (t.Has("shortcuts") && sources.size() != 1)
         Fail(t.Node("shortcuts"), t.KeyPath("shortcuts"), "shortcuts need a source that names exactly one file");
+      if (!base.deltaBase.empty() && sources.size() != 1)
+        Fail(t.Node("delta_base"), t.KeyPath("delta_base"), "needs a source that names exactly one file");
       for (auto& [path, name] : sources) {
         ProjectFile f = base;
         f.sourcePath = path;

@@ -10,6 +10,11 @@ void SetOutcome(i32 outcome, const char* path) {
   if (path) NameCurrentFile(path);
 }
 
+bool UserCancelled() {
+  constexpr i32 kPageCancelled = 2;
+  return gState.pageResult == kPageCancelled || gState.outcomeCode == kOutcomeCancelled;
+}
+
 void NameCurrentFile(const char* path) {
   if (gState.currentFilePath && path != gState.currentFilePath)
     CopyText(gState.currentFilePath, path, kPathCapacity);

@@ -30,6 +30,10 @@ enum Outcome : i32 {
 
 // Sets gState.outcomeCode and, when `path` is not null, names it in currentFilePath.
 void SetOutcome(i32 outcome, const char* path);
+// True when the user cancelled the installation. The progress page's Cancel abandons it
+// (outcome 15) and moves the wizard on to the finish page, which replaces the PageResult 2 that
+// a cancellation leaves otherwise; a read that pumped the click must stop either way.
+bool UserCancelled();
 // Copies `path` into currentFilePath, the file that a failure message names.
 void NameCurrentFile(const char* path);
 

@@ -11,6 +11,7 @@
 #include "package_test_support.h"
 #include "project/project_file.h"
 #include "messages/text_table.h"
+#include "package/entry_fields.h"
 
 namespace lading_test {
 namespace {
@@ -133,6 +134,42 @@ TEST_F(BuilderTest, BuildErrorsNameTheKeyAndLine) {
   // 258 characters fit: the same folder, two characters shorter.
   Project fits = Read(head + "folder = \"#Program Files#\\\\" + std::string(228, 'a') + "\"\n");
   EXPECT_NO_THROW(lading::authoring::BuildSetup(fits, Inputs(), nullptr));
+}
+
+// delta_base names another packed file by its installed name; the delta entry points at the
+// base's entry, in another language's table when its own does not install the base.
+TEST_F(BuilderTest, DeltaBasesAreResolvedOrRefused) {
+  const std::string head = "[product]\nname = \"Delta\"\n[[language]]\n[[language]]\nname = \"Other\"\n";
+  const std::string base = "[[files]]\nsource = \"files/a.txt\"\nlanguages = [1]\n";  // lines 6-8
+  struct Case { std::string files; int line; const char* what; };  // line 0: built
+  const Case cases[] = {
+      {base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"A.TXT\"\n", 0, ""},
+      {base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"c.txt\"\n", 9, "names no packed file"},
+      {base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"a.txt\"\n[[files]]\nsource = \"files/a.txt\"\n"
+              "name = \"c.txt\"\ndelta_base = \"b.txt\"\n", 12, "itself stored as a delta"},
+      {"[output]\ndata_file_size = \"1M\"\n" + base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"a.txt\"\n",
+       11, "data_file_size"},
+  };
+  for (const Case& c : cases) {
+    Project p = Read(head + c.files);
+    try {
+      lading::writer::SetupFile setup = lading::authoring::BuildSetup(p, Inputs(), nullptr);
+      EXPECT_EQ(c.line, 0) << c.files << ": built";
+      ASSERT_TRUE(LoadBytes(setup.setup)) << lading::LastShownMessage();
+      // Language 0: the uninstaller, then b.txt as a delta of language 1's a.txt (entry 1).
+      const lading::u8* entry = lading::FileEntryOfLanguage(0, 1);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(lading::FileEntryKind(entry), lading::DeltaEntry);
+      EXPECT_EQ(lading::ReadU16(entry + lading::kEntryDataListAt), 1u);
+      EXPECT_EQ(lading::ReadU32(entry + lading::kEntryDataIndexAt), 1u);
+      EXPECT_EQ(lading::FileEntrySize(entry), 10000u);
+      EXPECT_LT(lading::ReadU32(entry + lading::kEntryPackedSizeAt), 100u);
+    } catch (const lading::authoring::BuildError& e) {
+      EXPECT_EQ(e.line, c.line) << c.files << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+      EXPECT_NE(c.line, 0) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -28,15 +28,15 @@ TEST(ExtractRules, OnlyAnEndRecordWithTheTrailerFlagMarksAFinishedUninstaller) {
   for (const Row& r : rows) EXPECT_EQ(IsUninstallerEndMark(r.bytes), r.marked) << r.what;
 }
 
-// Which entries need their bytes rebuilt from a delta; what the loop then does with them is
-// the loop's own business and is tested with it. A downloaded entry needs none.
-TEST(ExtractRules, DeltaEntriesNeedNoneWhenTheFileComesFromBesideTheSetup) {
-  EXPECT_TRUE(NeedsDelta(lading::DeltaEntry, 0));
-  EXPECT_TRUE(NeedsDelta(lading::DeltaEntry, lading::Download));
-  EXPECT_TRUE(NeedsDelta(lading::UninstallerEntry | lading::DeltaEntry, 0));
-  EXPECT_FALSE(NeedsDelta(0, lading::Download));
-  EXPECT_FALSE(NeedsDelta(lading::DeltaEntry, ExternalFile));
-  EXPECT_FALSE(NeedsDelta(lading::UninstallerEntry, lading::PlatformBits));
+// Which entries are rebuilt from a delta; what the loop then does with them is the loop's own
+// business and is tested with it. A downloaded delta is rebuilt all the same.
+TEST(ExtractRules, DeltaEntriesAreRebuiltUnlessTheFileComesFromBesideTheSetup) {
+  EXPECT_TRUE(RebuildsFromDelta(lading::DeltaEntry, 0));
+  EXPECT_TRUE(RebuildsFromDelta(lading::DeltaEntry, lading::Download));
+  EXPECT_TRUE(RebuildsFromDelta(lading::UninstallerEntry | lading::DeltaEntry, 0));
+  EXPECT_FALSE(RebuildsFromDelta(0, lading::Download));
+  EXPECT_FALSE(RebuildsFromDelta(lading::DeltaEntry, ExternalFile));
+  EXPECT_FALSE(RebuildsFromDelta(lading::UninstallerEntry, lading::PlatformBits));
 }
 
 TEST(ExtractRules, SystemFolderAndSelfRegisteringFilesWaitForTheOthers) {

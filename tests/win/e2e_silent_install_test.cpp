@@ -281,7 +281,7 @@ TEST_F(SilentInstall, DataThatFailsVerificationAsksAndNoStopsWithOutcome21) {
   }
 }
 
-// A delta stops with outcome 31; a download from a package without a download location has
+// A delta whose data is not a delta stops with outcome 31; a download from a package without a download location has
 // no address to fetch and stops with outcome 16.
 TEST_F(SilentInstall, EntriesThatNeedDeltasOrAMissingDownloadStop) {
   PackageFile delta{"patched.dll", "delta"};

@@ -10,7 +10,7 @@ bool IsUninstallerEndMark(const u8* lastBytes) {
          (ReadU16(lastBytes + kChunkFlagsAt) & kEndRecordFlags) != 0;
 }
 
-bool NeedsDelta(u16 kind, u32 flags) {
+bool RebuildsFromDelta(u16 kind, u32 flags) {
   return (kind & DeltaEntry) && !(flags & ExternalFile);
 }
 

@@ -12,9 +12,9 @@ namespace lading {
 // log: kEndRecordId followed by flags with kEndRecordFlags set (the length is not looked at).
 bool IsUninstallerEndMark(const u8* lastBytes);
 
-// True when the entry's bytes must be rebuilt from a delta, which this engine does not do (the
-// entry then fails with outcome 31). A file copied from beside the setup program needs none.
-bool NeedsDelta(u16 kind, u32 flags);
+// True when the entry's file is rebuilt from its base entry's file and its delta data. A file
+// copied from beside the setup program is taken as it is.
+bool RebuildsFromDelta(u16 kind, u32 flags);
 
 // True when the written file waits until every file is written: system-folder files and files
 // to be registered.

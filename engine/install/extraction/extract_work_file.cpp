@@ -5,7 +5,9 @@
 #include "install/extraction/extract_work_file.h"
 
 #include "install/extraction/data_error.h"
+#include "install/extraction/delta_apply.h"
 #include "install/extraction/downloads.h"
+#include "install/extraction/entry_file_times.h"
 #include "install/extraction/progress.h"
 #include "package/entry_fields.h"
 #include "install/extraction/extract_rules.h"
@@ -29,25 +31,7 @@ namespace {
 constexpr char kWorkFileExtension[] = ".$$A";
 constexpr i32 kFileCaptionSection = 5;
 constexpr i32 kFileCaptionIndex = 2;
-constexpr i32 kPageCancelled = 2;
 constexpr u32 kNameTooLongError = 206;  // ERROR_FILENAME_EXCED_RANGE
-
-// The progress page's Cancel abandons the installation (outcome 15) and moves the wizard on to
-// the finish page, which replaces the PageResult 2 that a cancellation leaves otherwise; a
-// decompression that pumped the click must stop either way.
-bool UserCancelled() {
-  return gState.pageResult == kPageCancelled || gState.outcomeCode == kOutcomeCancelled;
-}
-
-// A name is taken when anything exists under it. When the look-up fails for any reason other
-// than "no such file", the name counts as taken too: a work file is created by truncating
-// whatever has its name, so a name is only used when it is known to be free.
-bool NameTaken(const char* path) {
-  u32 attributes = 0;
-  if (ReadFileAttributes(path, &attributes)) return true;
-  u32 error = LastFileError();
-  return error != file_error::kFileNotFound && error != file_error::kPathNotFound;
-}
 
 // Creates the missing folders of the destination, level by level below the root. Most files
 // go to a folder that exists by then, which one look-up finds. The folders are looked up, not
@@ -105,7 +89,7 @@ bool CopyExternalFile(const char* name) {
       if (copied || !IsNameTakenError(gState.systemErrorCode) || attempt == kWorkFileLetters) break;
       // The file under the name is not ours: the clean-up must not delete it.
       if (!ChooseWorkFileName(gState.tempFilePath, gState.workPath, kWorkFileExtension,
-                              NameTaken)) {
+                              WorkFileNameTaken)) {
         gState.tempFilePath[0] = 0;
         break;
       }
@@ -168,27 +152,6 @@ bool WriteUninstaller(const u8* entry, FileHandle output) {
   return CopyStoredData(entry, output, nullptr, nullptr);
 }
 
-// The entry's three FILETIMEs (creation, last access, last write), or null when its flags
-// announce none or they do not lie inside the entry.
-const u8* FileTimesOf(const u8* entry) {
-  u32 flags = FileEntryFlags(entry);
-  if (!(flags & HasFileTimes)) return nullptr;
-  u32 at = kFileEntryFixedSize;
-  if (flags & (CheckVersion | CheckLanguage))
-    at += kVersionBlockSize;
-  if (FileEntryRecordSize(entry) < at + kFileTimesSize) return nullptr;
-  return entry + at;
-}
-
-void ApplyFileTimes(const u8* entry, FileHandle output) {
-  const u8* times = FileTimesOf(entry);
-  if (!times) return;
-  FileTime creation = {ReadU32(times), ReadU32(times + 4)};
-  FileTime lastAccess = {ReadU32(times + 8), ReadU32(times + 12)};
-  FileTime lastWrite = {ReadU32(times + 16), ReadU32(times + 20)};
-  SetFileTimes(output, creation, lastAccess, lastWrite);
-}
-
 // Writes the file's data and compares what was written with the entry's size and checksum.
 bool WriteFileData(const u8* entry, FileHandle* output) {
   u32 written = 0, checksum = 0;
@@ -202,6 +165,31 @@ bool WriteFileData(const u8* entry, FileHandle* output) {
   return AskDataError();
 }
 
+// A delta entry's work file first receives its base entry's file (entry dataIndex of language
+// dataList's table), checked as any file; ApplyDelta then turns it into the entry's own file
+// within the entry's share of the progress.
+bool WriteDeltaFile(const u8* entry, FileHandle* output) {
+  const char* name = FileEntryString(entry, NameString);
+  const u8* base = FileEntryOfLanguage(ReadU16(entry + kEntryDataListAt),
+                                       ReadU32(entry + kEntryDataIndexAt));
+  // A missing base, or one fetched from the download location, leaves nothing to rebuild from.
+  u32 baseFlags = base ? FileEntryFlags(base) : Download;
+  if (baseFlags & ExternalFile) {
+    // The base lies beside the setup program under this entry's own name.
+    CloseFile(output);
+    RemoveFile(gState.tempFilePath);
+    if (!CopyExternalFile(name)) return false;
+  } else if (baseFlags & Download) {
+    SetOutcome(kOutcomeInvalidData, name);
+    return false;
+  } else if (!WriteFileData(base, output)) {
+    return false;
+  }
+  return ApplyDelta(entry, gState.tempFilePath,
+                    EntryEndPercent(gState.entryIndex - 1, gState.entryCount),
+                    EntryEndPercent(gState.entryIndex, gState.entryCount));
+}
+
 }  // namespace
 
 // On entry gState.workPath holds the entry's destination and the package source is open. On
@@ -210,17 +198,12 @@ bool WriteWorkFile(u8* entry, u16 kind) {
   u32 flags = FileEntryFlags(entry);
   const char* name = FileEntryString(entry, NameString);
   gState.tempFilePath[0] = 0;
-  if (NeedsDelta(kind, flags)) {
-    // This engine does not rebuild deltas: saying so beats installing the product without
-    // those files.
-    SetOutcome(kOutcomeInvalidData, name);
-    return false;
-  }
   const char* caption = GetText(kFileCaptionSection, kFileCaptionIndex);
   if (caption && caption[0]) ShowCurrentFile(gState.workPath);
   MakeDestinationFolder();
   if (flags & ExternalFile) {
-    if (!ChooseWorkFileName(gState.tempFilePath, gState.workPath, kWorkFileExtension, NameTaken)) {
+    if (!ChooseWorkFileName(gState.tempFilePath, gState.workPath, kWorkFileExtension,
+                            WorkFileNameTaken)) {
       gState.tempFilePath[0] = 0;
       SetOutcome(kOutcomeCannotCreate, gState.workPath);
       return false;
@@ -228,7 +211,7 @@ bool WriteWorkFile(u8* entry, u16 kind) {
     return CopyExternalFile(name);
   }
   FileHandle output =
-      CreateWorkFile(gState.tempFilePath, gState.workPath, kWorkFileExtension, NameTaken);
+      CreateWorkFile(gState.tempFilePath, gState.workPath, kWorkFileExtension, WorkFileNameTaken);
   if (!IsValidFile(output)) {
     // Without a free name the destination is what the message can name.
     SetOutcome(kOutcomeCannotCreate,
@@ -243,6 +226,8 @@ bool WriteWorkFile(u8* entry, u16 kind) {
       SetOutcome(kOutcomeCannotWrite, gState.tempFilePath);
       written = false;
     }
+  } else if (RebuildsFromDelta(kind, flags)) {
+    written = WriteDeltaFile(entry, &output);
   } else {
     written = WriteFileData(entry, &output);
   }

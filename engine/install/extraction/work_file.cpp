@@ -21,6 +21,13 @@ char* FirstWorkFileName(char* workFile, const char* destination, const char* ext
 
 }  // namespace
 
+bool WorkFileNameTaken(const char* path) {
+  u32 attributes = 0;
+  if (ReadFileAttributes(path, &attributes)) return true;
+  u32 error = LastFileError();
+  return error != file_error::kFileNotFound && error != file_error::kPathNotFound;
+}
+
 bool ChooseWorkFileName(char* workFile, const char* destination, const char* extension,
                         NameTakenTest taken) {
   char* last = FirstWorkFileName(workFile, destination, extension);

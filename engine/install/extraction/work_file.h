@@ -10,6 +10,11 @@ namespace lading {
 
 typedef bool (*NameTakenTest)(const char* path);
 
+// The NameTakenTest of installation: a name is taken when anything exists under it, or when
+// the look-up fails for any reason other than "no such file", so that a name is only used when
+// it is known to be free.
+bool WorkFileNameTaken(const char* path);
+
 // Writes the first free work-file name for `destination` into `workFile` (260 bytes).
 // False when the name does not fit or every letter up to 'Z' is taken.
 bool ChooseWorkFileName(char* workFile, const char* destination, const char* extension,
