@@ -46,10 +46,6 @@ bool CreateDownloadFolder() {
   return false;
 }
 
-bool UserCancelled() {
-  return gState.pageResult == kPageEnd || gState.outcomeCode == kOutcomeCancelled;
-}
-
 // Stores the piece at `address` in `target`: a copy for a "file://" address, else WinINet.
 bool DownloadFile(const char* address, const char* target, u32 expectedLength, u32 from, u32 to) {
   if (!StartsWithNoCase(address, "file://"))
