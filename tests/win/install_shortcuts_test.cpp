@@ -61,6 +61,28 @@ LinkFields ReadLink(const std::string& path) {
   return fields;
 }
 
+// Whether the shell keeps a link's show command through a save and a load: Wine's link object
+// reads every link back as SW_SHOWNORMAL, so there the show command cannot be checked.
+bool ShellKeepsShowCommand(const std::string& folder) {
+  IShellLinkA* link = nullptr;
+  if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkInterface,
+                              reinterpret_cast<void**>(&link))))
+    return false;
+  std::string path = folder + "probe.lnk";
+  link->SetPath("C:\\probe.exe");
+  link->SetShowCmd(SW_SHOWMAXIMIZED);
+  IPersistFile* file = nullptr;
+  WCHAR wide[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+  bool saved = SUCCEEDED(link->QueryInterface(kPersistFileInterface, reinterpret_cast<void**>(&file))) &&
+               SUCCEEDED(file->Save(wide, TRUE));
+  if (file) file->Release();
+  link->Release();
+  bool kept = saved && ReadLink(path).show == SW_SHOWMAXIMIZED;
+  DeleteFileA(path.c_str());
+  return kept;
+}
+
 class Shortcuts : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,6 +139,7 @@ TEST_F(Shortcuts, LinksResolveToTheInstalledFileAndTheUninstallerTakesThemBack) 
       {keptFolder_ + "\\" + Name(), "/go " + target_, target_ + "\\bin\\app.ico", 3, SW_SHOWMAXIMIZED},
       {Desktop(), "/desk", "", 0, SW_SHOWMINNOACTIVE},
   };
+  const bool showKept = ShellKeepsShowCommand(work_);
   for (const Expected& e : expected) {
     LinkFields link = ReadLink(e.link);
     ASSERT_TRUE(link.loaded) << e.link;
@@ -127,7 +150,7 @@ TEST_F(Shortcuts, LinksResolveToTheInstalledFileAndTheUninstallerTakesThemBack) 
     if (!e.icon.empty()) {
       EXPECT_EQ(link.iconIndex, e.iconIndex) << e.link;
     }
-    EXPECT_EQ(link.show, e.show) << e.link;
+    if (showKept) EXPECT_EQ(link.show, e.show) << e.link;
   }
 
   // The log holds a shortcut section after the files section.

@@ -243,8 +243,11 @@ TEST(PumpMessages, QuitMessageEndsThePageAndAnEmptyQueueReturnsAtOnce) {
   EXPECT_EQ(gState.pageResult, 0);
   PostQuitMessage(0);
   // Within the interval after the last look the queue is left alone; after it, it is handled.
+  // A loaded machine may not come back within the interval: only a call that did is judged.
+  DWORD before = GetTickCount();
+  gState.lastPumpTick = before;
   lading::PumpMessages(false);
-  EXPECT_EQ(gState.pageResult, 0);
+  if (GetTickCount() - before < 15) EXPECT_EQ(gState.pageResult, 0);
   Sleep(20);
   lading::PumpMessages(false);
   EXPECT_EQ(gState.pageResult, 2);

@@ -100,8 +100,15 @@ bool RemoveFontFile(const char* path) { return RemoveFontResourceA(path) != 0; }
 // A window that no longer answers would keep a plain SendMessage to all windows waiting
 // for ever.
 void AnnounceFontChange() {
+  // Looked up at run time: a static user32 import here would load user32, and the libraries it
+  // loads by bare name, into every small program built on this layer.
+  typedef LRESULT(WINAPI * SendMessageTimeoutProc)(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR);
+  LibraryHandle user = OpenLibrary("user32.dll");
+  auto send = user ? reinterpret_cast<SendMessageTimeoutProc>(LibraryFunction(user, "SendMessageTimeoutA"))
+                   : nullptr;
   DWORD_PTR result;
-  SendMessageTimeoutA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  if (send) send(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  CloseLibrary(&user);
 }
 
 }  // namespace real_calls
