@@ -11,7 +11,7 @@ source "$(dirname "$0")/common.bash"
 e2e_start both_tools
 mkdir -p "$work/project/files/sub"
 printf 'hello\r\n' > "$work/project/files/readme.txt"
-seeded_bytes 200000 1 > "$work/project/files/sub/random.bin"
+seeded_bytes 400000 1 > "$work/project/files/sub/random.bin"
 seq 1 20000 > "$work/project/files/sub/numbers.txt"
 printf 'caf\xc3\xa9' > "$work/project/files/Café €.txt"
 touch -d '2031-05-06 07:08:09.123456789' "$work/project/files/readme.txt"
@@ -20,7 +20,7 @@ cat > "$work/project/lading.toml" <<'TOML'
 name = "Both Tools"
 [output]
 compression = "smallest"
-data_file_size = "100K"
+data_file_size = "200K"   # setup.exe with the first 40 KB of data, then two data files
 [[language]]
 name = "English"
 [[language]]
