@@ -139,16 +139,17 @@ TEST_F(BuilderTest, BuildErrorsNameTheKeyAndLine) {
 // delta_base names another packed file by its installed name; the delta entry points at the
 // base's entry, in another language's table when its own does not install the base.
 TEST_F(BuilderTest, DeltaBasesAreResolvedOrRefused) {
-  const std::string head = "[product]\nname = \"Delta\"\n[[language]]\n[[language]]\nname = \"Other\"\n";
-  const std::string base = "[[files]]\nsource = \"files/a.txt\"\nlanguages = [1]\n";  // lines 6-8
+  const std::string head =
+      "[product]\nname = \"Delta\"\n[[language]]\n[[language]]\nname = \"Other\"\nid = 0x0407\n";
+  const std::string base = "[[files]]\nsource = \"files/a.txt\"\nlanguages = [1]\n";  // lines 7-9
   struct Case { std::string files; int line; const char* what; };  // line 0: built
   const Case cases[] = {
       {base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"A.TXT\"\n", 0, ""},
-      {base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"c.txt\"\n", 9, "names no packed file"},
+      {base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"c.txt\"\n", 10, "names no packed file"},
       {base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"a.txt\"\n[[files]]\nsource = \"files/a.txt\"\n"
-              "name = \"c.txt\"\ndelta_base = \"b.txt\"\n", 12, "itself stored as a delta"},
+              "name = \"c.txt\"\ndelta_base = \"b.txt\"\n", 13, "itself stored as a delta"},
       {"[output]\ndata_file_size = \"1M\"\n" + base + "[[files]]\nsource = \"files/b.txt\"\ndelta_base = \"a.txt\"\n",
-       11, "data_file_size"},
+       12, "data_file_size"},
   };
   for (const Case& c : cases) {
     Project p = Read(head + c.files);

@@ -106,7 +106,9 @@ TEST_F(UnattendedInstall, PassiveShowsTheProgressPageAlone) {
 
 // Cancel on the passive progress page stops at once: nobody is asked whether to stop.
 TEST_F(UnattendedInstall, PassiveCancelStopsWithoutAQuestion) {
-  for (int i = 0; i < 8; ++i)
+  // Enough data that the installation is still running when the page has been found and its
+  // Cancel pressed, also on a busy machine.
+  for (int i = 0; i < 24; ++i)
     shape_.files.push_back({"data\\part" + std::to_string(i) + ".bin", Bytes(2 << 20, 40 + i)});
   const std::string setup = WriteSetup();
   struct Case { const char* arguments; DWORD exitCode; };
@@ -119,7 +121,7 @@ TEST_F(UnattendedInstall, PassiveCancelStopsWithoutAQuestion) {
     ASSERT_TRUE(d.Press(kCancel));
     std::vector<std::string> windows;
     EXPECT_EQ(d.WaitForExitNotingWindows(&windows), c.exitCode);
-    EXPECT_FALSE(PathExists(folder_ + "installed\\data\\part7.bin"));
+    EXPECT_FALSE(PathExists(folder_ + "installed\\data\\part23.bin"));
     EXPECT_TRUE(WorkFilesIn(folder_).empty());
   }
 }
