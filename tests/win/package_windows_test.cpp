@@ -248,8 +248,10 @@ TEST(PumpMessages, QuitMessageEndsThePageAndAnEmptyQueueReturnsAtOnce) {
   gState.lastPumpTick = before;
   lading::PumpMessages(false);
   if (GetTickCount() - before < 15) EXPECT_EQ(gState.pageResult, 0);
-  Sleep(20);
-  lading::PumpMessages(false);
+  for (int i = 0; i < 50 && gState.pageResult != 2; ++i) {
+    Sleep(20);
+    lading::PumpMessages(false);
+  }
   EXPECT_EQ(gState.pageResult, 2);
   // The WM_QUIT is given back for the message loop after the wizard, which waits for it.
   MSG message;

@@ -94,8 +94,20 @@ bool RegisterTypeLibrary(const char* path) {
   return registered;
 }
 
-bool AddFontFile(const char* path) { return AddFontResourceA(path) != 0; }
-bool RemoveFontFile(const char* path) { return RemoveFontResourceA(path) != 0; }
+// gdi32's font calls are looked up when a font is added or removed: a static import would load
+// gdi32, and user32 with the libraries that loads by bare name, into every small program built
+// on this layer.
+static bool CallFontFunction(const char* name, const char* path) {
+  typedef int(WINAPI * FontFileProc)(LPCSTR);
+  LibraryHandle gdi = OpenLibrary("gdi32.dll");
+  auto call = gdi ? reinterpret_cast<FontFileProc>(LibraryFunction(gdi, name)) : nullptr;
+  bool done = call && call(path) != 0;
+  CloseLibrary(&gdi);
+  return done;
+}
+
+bool AddFontFile(const char* path) { return CallFontFunction("AddFontResourceA", path); }
+bool RemoveFontFile(const char* path) { return CallFontFunction("RemoveFontResourceA", path); }
 
 // A window that no longer answers would keep a plain SendMessage to all windows waiting
 // for ever.

@@ -16,11 +16,24 @@ const GUID kPersistFileInterface = {0x0000010B, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0
 
 }  // namespace
 
+// ole32 is looked up when a link is made: a static import would load it, and user32 with the
+// libraries that loads by bare name, into every small program built on this layer.
 i32 SaveShellLink(const ShellLinkFields& fields, const char* linkPath, char* savedName) {
+  typedef HRESULT(WINAPI * CreateInstanceProc)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+  typedef void(WINAPI * TaskMemFreeProc)(LPVOID);
+  LibraryHandle ole = OpenLibrary("ole32.dll");
+  auto createInstance =
+      ole ? reinterpret_cast<CreateInstanceProc>(LibraryFunction(ole, "CoCreateInstance")) : nullptr;
+  auto taskMemFree = ole ? reinterpret_cast<TaskMemFreeProc>(LibraryFunction(ole, "CoTaskMemFree")) : nullptr;
   IShellLinkA* link = nullptr;
-  HRESULT result = CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER,
-                                    kShellLinkInterface, reinterpret_cast<void**>(&link));
-  if (FAILED(result)) return result;
+  HRESULT result = createInstance && taskMemFree
+                       ? createInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkInterface,
+                                        reinterpret_cast<void**>(&link))
+                       : E_NOINTERFACE;
+  if (FAILED(result)) {
+    CloseLibrary(&ole);
+    return result;
+  }
   link->SetPath(fields.target);
   if (fields.workingFolder[0]) link->SetWorkingDirectory(fields.workingFolder);
   if (fields.arguments[0]) link->SetArguments(fields.arguments);
@@ -38,11 +51,12 @@ i32 SaveShellLink(const ShellLinkFields& fields, const char* linkPath, char* sav
     if (SUCCEEDED(result) && SUCCEEDED(file->GetCurFile(&saved)) && saved) {
       if (!WideCharToMultiByte(CP_ACP, 0, saved, -1, savedName, MAX_PATH, nullptr, nullptr))
         savedName[0] = 0;
-      CoTaskMemFree(saved);
+      taskMemFree(saved);
     }
     file->Release();
   }
   link->Release();
+  CloseLibrary(&ole);
   return result;
 }
 
