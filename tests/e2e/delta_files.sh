@@ -38,6 +38,8 @@ name = "Lading Delta"
 folder = "C:\\\\delta_app"
 [uninstall]
 enabled = false
+[[language]]
+texts = { "7.6" = "" }   # create the missing folder without asking: nobody answers here
 [[files]]
 source = "src/app1.exe"
 name = "app.exe"
@@ -51,9 +53,11 @@ folder = "C:\\\\delta_app"
 enabled = false
 [[language]]
 name = "English"
+texts = { "7.6" = "" }
 [[language]]
 name = "Deutsch"
 id = 0x0407
+texts = { "7.6" = "" }
 [[files]]
 source = "src/app2.exe"
 name = "app.exe"
@@ -89,7 +93,8 @@ check "lading extract writes the rebuilt lib.dll" cmp -s "$work/src/lib2.dll" "$
 
 folder=$copy/drive_c/delta_app
 install() {  # setup program, name of the statuses file
-  in_copy wine "$LADING_BIN/silent_install.exe" --statuses "C:\\delta_app_$2.txt" \
+  # A question nobody answers would wait for ever: every Wine run here has a time limit.
+  in_copy timeout 120 wine "$LADING_BIN/silent_install.exe" --statuses "C:\\delta_app_$2.txt" \
     "$(windows_path "$1")" >/dev/null 2>&1 </dev/null
 }
 install "$work/first.exe" first
