@@ -185,7 +185,9 @@ TEST_F(WizardProgressFinishTest, CancelAsksAndYesAbandonsTheInstallation) {
       {"Yes: abandoned, the finish page says so, the exit code is the outcome", kYes, 15},
   };
   shape_.files = {{"first.txt", "placed before the cancel"}};
-  for (int i = 0; i < 8; ++i)
+  // Enough data that the installation is still running when Cancel is pressed, also on a busy
+  // machine.
+  for (int i = 0; i < 24; ++i)
     shape_.files.push_back({"Vendor\\Application\\Data\\part" + std::to_string(i) + ".bin",
                             Bytes(2 << 20, 100 + i)});
   const std::string setup = WriteSetupProgram(shape_, folder_);
@@ -229,11 +231,11 @@ TEST_F(WizardProgressFinishTest, CancelAsksAndYesAbandonsTheInstallation) {
       WizardDriver::Screenshot("wizard_finish_cancelled");
       // Files already in place stay; the file being written and its work file do not.
       EXPECT_EQ(ReadWholeText(Installed("first.txt")), "placed before the cancel");
-      EXPECT_FALSE(PathExists(Installed("Vendor\\Application\\Data\\part7.bin")));
+      EXPECT_FALSE(PathExists(Installed("Vendor\\Application\\Data\\part23.bin")));
     } else {
       EXPECT_EQ(d.Read(finish, 1000).text, kFinished);
-      EXPECT_EQ(ReadWholeText(Installed("Vendor\\Application\\Data\\part7.bin")),
-                Bytes(2 << 20, 107));
+      EXPECT_EQ(ReadWholeText(Installed("Vendor\\Application\\Data\\part23.bin")),
+                Bytes(2 << 20, 123));
     }
     EXPECT_TRUE(WorkFilesIn(folder_).empty());
     ASSERT_TRUE(d.Press(kNext));
