@@ -54,6 +54,18 @@ inline void WriteWholeFile(const std::string& path, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+// n bytes that are the same for the same seed and compress about as well as program code
+// (a 61-letter alphabet): enough data that a test can watch an installation in progress.
+inline std::string SeededContent(size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  unsigned x = seed;
+  for (size_t i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    s[i] = static_cast<char>((x >> 16) % 61);
+  }
+  return s;
+}
+
 inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }

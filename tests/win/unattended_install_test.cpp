@@ -23,17 +23,6 @@ constexpr int kCancel = 2;
 constexpr DWORD kRestartPending = static_cast<DWORD>(-2), kUnusable = static_cast<DWORD>(-1);
 const char kInstalling[] = "Installing the product";
 
-// Deterministic bytes that compress a little, like program files do.
-std::string Bytes(size_t n, unsigned seed) {
-  std::string s(n, '\0');
-  unsigned x = seed;
-  for (size_t i = 0; i < n; ++i) {
-    x = x * 1103515245u + 12345u;
-    s[i] = static_cast<char>((x >> 16) % 61);
-  }
-  return s;
-}
-
 class UnattendedInstall : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +38,7 @@ class UnattendedInstall : public ::testing::Test {
     Section(5) = {"Installing", "Please wait", kInstalling, "The files are copied."};
     Section(7)[13] = "The installation is in progress. Do you want to stop it?";
     shape_.files = {{"readme.txt", "Read me first.\r\n"},
-                    {"bin\\app.dll", Bytes(200000, 7)}};
+                    {"bin\\app.dll", SeededContent(200000, 7)}};
   }
   std::vector<std::string>& Section(int number) {
     for (auto& section : shape_.sections)
@@ -88,7 +77,8 @@ TEST_F(UnattendedInstall, QuietCreatesNoWindowAndInstallsEveryFile) {
 
 TEST_F(UnattendedInstall, PassiveShowsTheProgressPageAlone) {
   for (int i = 0; i < 8; ++i)
-    shape_.files.push_back({"data\\part" + std::to_string(i) + ".bin", Bytes(2 << 20, 20 + i)});
+    shape_.files.push_back(
+        {"data\\part" + std::to_string(i) + ".bin", SeededContent(2 << 20, 20 + i)});
   WizardDriver d;
   ASSERT_TRUE(d.Start(WriteSetup(), "/P /E"));
   ASSERT_TRUE(d.WaitForWizard());
@@ -109,7 +99,8 @@ TEST_F(UnattendedInstall, PassiveCancelStopsWithoutAQuestion) {
   // Enough data that the installation is still running when the page has been found and its
   // Cancel pressed, also on a busy machine.
   for (int i = 0; i < 24; ++i)
-    shape_.files.push_back({"data\\part" + std::to_string(i) + ".bin", Bytes(2 << 20, 40 + i)});
+    shape_.files.push_back(
+        {"data\\part" + std::to_string(i) + ".bin", SeededContent(2 << 20, 40 + i)});
   const std::string setup = WriteSetup();
   struct Case { const char* arguments; DWORD exitCode; };
   for (const Case& c : {Case{"/P", 15}, Case{"/P /E", 1602}}) {
@@ -145,7 +136,7 @@ TEST_F(UnattendedInstall, PendingRestartIsAnExitCode) {
 }
 
 TEST_F(UnattendedInstall, FailuresMapAsTheTableSays) {
-  PackageFile damaged{"damaged.bin", Bytes(5000, 3)};
+  PackageFile damaged{"damaged.bin", SeededContent(5000, 3)};
   damaged.wrongChecksum = true;
   TestPackage good = shape_;
   shape_.files.push_back(damaged);

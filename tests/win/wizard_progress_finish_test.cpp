@@ -76,17 +76,6 @@ std::vector<std::pair<int, std::vector<std::string>>> ProgressFinishTexts() {
   return sections;
 }
 
-// Deterministic bytes that compress a little, like program files do.
-std::string Bytes(size_t n, unsigned seed) {
-  std::string s(n, '\0');
-  unsigned x = seed;
-  for (size_t i = 0; i < n; ++i) {
-    x = x * 1103515245u + 12345u;
-    s[i] = static_cast<char>((x >> 16) % 61);
-  }
-  return s;
-}
-
 RECT RectIn(HWND page, int id) {
   RECT r = {};
   GetWindowRect(GetDlgItem(page, id), &r);
@@ -105,7 +94,7 @@ class WizardProgressFinishTest : public ::testing::Test {
     shape_.pageSequence = {0, 5, 6};
     shape_.sections = ProgressFinishTexts();
     shape_.files = {{"readme.txt", "Read me first.\r\n"},
-                    {"bin\\tools\\deep\\app.dll", Bytes(300000, 7)}};
+                    {"bin\\tools\\deep\\app.dll", SeededContent(300000, 7)}};
   }
   std::string Installed(const std::string& name) { return folder_ + "installed\\" + name; }
   std::vector<std::string>& Section(int number) {
@@ -166,7 +155,7 @@ TEST_F(WizardProgressFinishTest, InstallsThroughTheProgressPageAndFinishes) {
   EXPECT_EQ(d.Button(kNext).text, "Finish");  // Next ends the wizard here, and says so
   EXPECT_FALSE(d.Button(kCancel).enabled);
   EXPECT_EQ(ReadWholeText(Installed("readme.txt")), "Read me first.\r\n");
-  EXPECT_EQ(ReadWholeText(Installed("bin\\tools\\deep\\app.dll")), Bytes(300000, 7));
+  EXPECT_EQ(ReadWholeText(Installed("bin\\tools\\deep\\app.dll")), SeededContent(300000, 7));
   EXPECT_TRUE(WorkFilesIn(folder_).empty());
   ASSERT_TRUE(d.Press(kNext));
   EXPECT_EQ(d.WaitForExit(), 0u);
@@ -189,7 +178,7 @@ TEST_F(WizardProgressFinishTest, CancelAsksAndYesAbandonsTheInstallation) {
   // machine.
   for (int i = 0; i < 24; ++i)
     shape_.files.push_back({"Vendor\\Application\\Data\\part" + std::to_string(i) + ".bin",
-                            Bytes(2 << 20, 100 + i)});
+                            SeededContent(2 << 20, 100 + i)});
   const std::string setup = WriteSetupProgram(shape_, folder_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -235,7 +224,7 @@ TEST_F(WizardProgressFinishTest, CancelAsksAndYesAbandonsTheInstallation) {
     } else {
       EXPECT_EQ(d.Read(finish, 1000).text, kFinished);
       EXPECT_EQ(ReadWholeText(Installed("Vendor\\Application\\Data\\part23.bin")),
-                Bytes(2 << 20, 123));
+                SeededContent(2 << 20, 123));
     }
     EXPECT_TRUE(WorkFilesIn(folder_).empty());
     ASSERT_TRUE(d.Press(kNext));
