@@ -12,12 +12,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <variant>
 #include <vector>
 
 #include "builder/build_package.h"
 #include "file_test_support.h"
-#include "project/project_file.h"
+#include "project_build.h"
 #include "temp_folder.h"
 #include "test_support.h"
 #include "wizard_driver.h"
@@ -154,16 +153,8 @@ class WizardDownloadTest : public ::testing::Test {
                        "[[files]]\nsource = \"files/local*.bin\"\n";
     std::string path = folder_ + "project\\lading.toml";
     WriteText(path, toml);
-    lading::authoring::ProjectResult read = lading::authoring::ReadProjectFile(path);
-    if (auto* e = std::get_if<lading::authoring::ProjectError>(&read)) {
-      ADD_FAILURE() << e->Describe();
-      return "";
-    }
-    lading::authoring::BuildInputs inputs;
-    std::string engine = ReadWholeText(ProgramFolder() + "engine.exe");
-    inputs.engineImage.assign(engine.begin(), engine.end());
-    lading::writer::SetupFile setup =
-        lading::authoring::BuildSetup(std::get<lading::authoring::Project>(read), inputs, nullptr);
+    lading::writer::SetupFile setup;
+    if (!BuildProject(path, &setup)) return "";
     std::map<std::string, std::string> pieces;
     for (const auto& [offset, bytes] : setup.pieces)
       pieces[std::to_string(offset) + ".bin"] = std::string(bytes.begin(), bytes.end());

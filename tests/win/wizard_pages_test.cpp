@@ -12,6 +12,7 @@
 #include "builder/wizard_layout.h"
 #include "e2e_package.h"
 #include "file_test_support.h"
+#include "project_build.h"
 #include "project/default_texts.h"
 #include "project/project_file.h"
 #include "temp_folder.h"
@@ -94,21 +95,8 @@ class WizardPagesTest : public ::testing::Test {
   }
   // Builds `toml` with lading's builder and the engine beside the tests.
   std::string Build(const std::string& toml) {
-    std::string path = folder_ + "project\\lading.toml";
-    WriteText(path, toml);
-    lading::authoring::ProjectResult read = lading::authoring::ReadProjectFile(path);
-    if (auto* e = std::get_if<lading::authoring::ProjectError>(&read)) {
-      ADD_FAILURE() << e->Describe();
-      return "";
-    }
-    lading::authoring::BuildInputs inputs;
-    std::string engine = ReadWholeText(ProgramFolder() + "engine.exe");
-    inputs.engineImage.assign(engine.begin(), engine.end());
-    lading::writer::SetupFile setup =
-        lading::authoring::BuildSetup(std::get<lading::authoring::Project>(read), inputs, nullptr);
-    std::string setupPath = folder_ + "setup.exe";
-    lading::authoring::WriteSetupFiles(setup, setupPath);
-    return setupPath;
+    WriteText(folder_ + "project\\lading.toml", toml);
+    return BuildProjectInto(folder_ + "project\\lading.toml", folder_ + "setup.exe");
   }
   void StartWizard(WizardDriver* d, const std::string& setup) {
     ASSERT_TRUE(d->Start(setup));

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 #include "builder/build_package.h"
 #include "file_test_support.h"
-#include "project/project_file.h"
+#include "project_build.h"
 #include "temp_folder.h"
 #include "test_support.h"
 #include "wizard_driver.h"
@@ -70,16 +69,8 @@ TEST(WizardWholeProductTest, TwoLanguagesEveryPageThenTheUninstallerRemovesIt) {
       "[[files]]\nsource = \"docs/de/liesmich.txt\"\nfolder = \"docs\"\nlanguages = [1]\n";
   WriteText(project + "lading.toml", toml);
 
-  lading::authoring::ProjectResult read = lading::authoring::ReadProjectFile(project + "lading.toml");
-  if (auto* e = std::get_if<lading::authoring::ProjectError>(&read)) FAIL() << e->Describe();
-  lading::authoring::BuildInputs inputs;
-  std::string engine = ReadWholeText(ProgramFolder() + "engine.exe");
-  std::string uninstaller = ReadWholeText(ProgramFolder() + "uninstaller.exe");
-  inputs.engineImage.assign(engine.begin(), engine.end());
-  inputs.uninstallerImage.assign(uninstaller.begin(), uninstaller.end());
-  std::string setup = folder + "setup.exe";
-  lading::authoring::WriteSetupFiles(
-      lading::authoring::BuildSetup(std::get<lading::authoring::Project>(read), inputs, nullptr), setup);
+  std::string setup = BuildProjectInto(project + "lading.toml", folder + "setup.exe");
+  ASSERT_FALSE(setup.empty());
 
   WizardDriver d;
   ASSERT_TRUE(d.Start(setup));
