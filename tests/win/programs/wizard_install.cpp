@@ -10,6 +10,7 @@
 //                        question; for the prompt for the next disc, writes its text to the file
 //                        SEEN, waits until the file READY exists, then presses OK
 //   --restart-later      answers the restart question after the finish page with "later"
+//   --arguments TEXT     starts SETUP with TEXT as its command line (switches such as /I "x")
 #include <windows.h>
 
 #include <stdio.h>
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   const char* discSeen = nullptr;
   const char* discReady = nullptr;
   bool restartLater = false;
+  std::string arguments;
   int at = 1;
   for (; at + 1 < argc; ++at) {
     std::string option = argv[at];
@@ -76,13 +78,15 @@ int main(int argc, char** argv) {
       discReady = argv[++at];
     } else if (option == "--restart-later") {
       restartLater = true;
+    } else if (option == "--arguments" && at + 2 < argc) {
+      arguments = argv[++at];
     } else {
       return kBadArguments;
     }
   }
   if (at + 1 != argc) return kBadArguments;
   lading_test::WizardDriver original, copy;
-  if (!original.Start(argv[at])) return Fail("the setup program cannot be started");
+  if (!original.Start(argv[at], arguments)) return Fail("the setup program cannot be started");
   if (relaunched) {
     printf("original_exit=%d\n", static_cast<int>(original.WaitForExit(60000)));
     fflush(stdout);
