@@ -17,6 +17,10 @@ constexpr u32 kLastCopyNumber = 998;
 constexpr u32 kCopyBlock = 32768;
 // The copy's path, the setup file's, a log's and a folder's, each quoted, and the switches.
 constexpr u32 kCommandCapacity = 4 * kPathCapacity + 64;
+// Windows starts a RunOnce command of at most 260 characters; a longer one is never run, so it
+// is not registered at all.
+constexpr u32 kRunOnceCommandCapacity = 261;
+static_assert(kRunOnceCommandCapacity <= kCommandCapacity, "one buffer holds both lines");
 
 // The copy's path in quotes: the temporary folder of a profile may hold blanks, and an
 // unquoted path would make Windows try "C:\Documents.exe" first.
@@ -109,8 +113,10 @@ bool ContinuationCommandLine(char* line, u32 capacity, const char* copyPath, i32
          (!folder || !folder[0] || AppendQuotedSwitch(line, capacity, " /I", folder));
 }
 
-// On entry sourcePath names the setup file; for AfterRestart the package is loaded and a
-// language selected. On exit, when true, the copy runs or waits under RunOnce; when false no
+// On entry sourcePath names the setup file; for AfterRestart the package is loaded, a
+// language selected and installFolder holds the folder this run installed into: the copy
+// loads the package afresh, which would give it the package's default folder, so the folder
+// goes with it as /I. On exit, when true, the copy runs or waits under RunOnce; when false no
 // copy is left in the temporary folder.
 bool RelaunchCopy(RelaunchForm form) {
   bool afterRestart = form == RelaunchForm::AfterRestart;
@@ -124,8 +130,8 @@ bool RelaunchCopy(RelaunchForm form) {
   char line[kCommandCapacity];
   bool started =
       afterRestart
-          ? ContinuationCommandLine(line, sizeof line, copy, gState.currentLanguage,
-                                    gState.launchApplication, nullptr) &&
+          ? ContinuationCommandLine(line, kRunOnceCommandCapacity, copy, gState.currentLanguage,
+                                    gState.launchApplication, gState.installFolder) &&
                 AddRunOnceCommand(line) == RunOnceResult::Stored
           : RelaunchCommandLine(line, sizeof line, copy, gState.sourcePath, &gState) &&
                 RunCommandLine(line);

@@ -168,6 +168,7 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
         goto finish;
       }
       SelectLanguage(gState.resumeLanguage - 1);
+      ApplyFolderOverride();
       RunContinuationActions();
       goto finish;
     }
