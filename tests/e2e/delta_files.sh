@@ -168,6 +168,13 @@ fi
 check "three pieces published" test "$(ls "$work/downloaded_pieces" | grep -c '\.bin$')" -eq 3
 check "lading verify rebuilds the deltas from the pieces" \
   "$LADING_TOOL" verify "$work/downloaded.exe" --pieces "$work/downloaded_pieces"
+"$LADING_TOOL" extract "$work/downloaded.exe" --pieces "$work/downloaded_pieces" \
+  -d "$work/extracted_downloaded" >/dev/null 2>&1
+for name in app lib; do
+  ext=exe; [ $name = lib ] && ext=dll
+  check "lading extract rebuilds $name.$ext from a downloaded base" \
+    cmp -s "$work/src/${name}2.$ext" "$work/extracted_downloaded/$name.$ext"
+done
 install "$work/downloaded.exe" downloaded
 rc=$?
 folder=$copy/drive_c/delta_download
