@@ -10,6 +10,8 @@
 
 #include "startup/command_line.h"
 #include "startup/continuation.h"
+#include "platform/fault_injection.h"
+#include "platform/file.h"
 #include "platform/text.h"
 #include "startup/relaunch_copy.h"
 
@@ -48,9 +50,12 @@ class TemporaryCopyTest : public ::testing::Test {
     source_ = folder_ + "setup.exe";
   }
   void TearDown() override {
+    lading::ResetFaults();
     lading::Release(lading::gState.packageWindow);
     fs::remove_all(folder_);
   }
+
+ public:
   bool Copy(u32 length) {
     return lading::MakeTemporaryCopy(folder_.c_str(), source_.c_str(), length, copy_);
   }
@@ -107,6 +112,50 @@ TEST_F(TemporaryCopyTest, FailsWithoutLeavingACopy) {
   fs::remove(source_);
   EXPECT_FALSE(Copy(0));
   EXPECT_TRUE(CopiesIn(folder_).empty());
+}
+
+// Every file call and every allocation of the copy fails in turn: the copy is either whole or
+// not there at all, never a cut program that Windows would start, and the setup file is left
+// as it was.
+TEST_F(TemporaryCopyTest, AnyFailedCallLeavesNoCopyBehind) {
+  PackageParts parts = LargePackage();
+  const Bytes setup = parts.Build();
+  WriteWholeFile(source_, setup);
+  const Bytes expected(setup.begin(), setup.end() - static_cast<long>(parts.payload.size()));
+  struct Walk {
+    TemporaryCopyTest* test;
+    const Bytes* expected;
+    const Bytes* setup;
+    u32 made;
+  } walk{this, &expected, &setup, 0};
+  for (lading::FaultSite site : {lading::FaultSite::File, lading::FaultSite::Memory}) {
+    SCOPED_TRACE(site == lading::FaultSite::File ? "file calls" : "allocations");
+    walk.made = 0;
+    u32 calls = lading::WalkFaults(
+        site, lading::file_error::kAccessDenied,
+        [](void* context, u32 failedCall) {
+          Walk* w = static_cast<Walk*>(context);
+          SCOPED_TRACE("failed call " + std::to_string(failedCall));
+          bool made = w->test->Copy(0);
+          std::vector<std::string> copies = CopiesIn(w->test->folder_);
+          if (made) {
+            ++w->made;
+            ASSERT_EQ(copies, std::vector<std::string>{"_inst1.exe"});
+            EXPECT_EQ(ReadWholeFile(w->test->copy_), *w->expected);
+            fs::remove(w->test->copy_);
+          } else {
+            EXPECT_TRUE(copies.empty());
+          }
+          EXPECT_EQ(ReadWholeFile(w->test->source_), *w->setup);
+        },
+        &walk);
+    // Files: create, open, seek, reads and writes, closes; memory: the package's header
+    // window and the copy block. Besides the run without a failure, only a failed close of the
+    // setup file (after everything was read) leaves a copy, and that one is whole.
+    EXPECT_GE(calls, site == lading::FaultSite::File ? 8u : 2u);
+    EXPECT_GE(walk.made, 1u);
+    EXPECT_LE(walk.made, 2u);
+  }
 }
 
 const char* const kCopy = "C:\\Documents and Settings\\me\\Temp\\_inst2.exe";
