@@ -17,8 +17,8 @@ constexpr u32 kLastCopyNumber = 998;
 constexpr u32 kCopyBlock = 32768;
 // The copy's path, the setup file's, a log's and a folder's, each quoted, and the switches.
 constexpr u32 kCommandCapacity = 4 * kPathCapacity + 64;
-// Windows starts a RunOnce command of at most 260 characters; a longer one is never run, so it
-// is not registered at all.
+// Windows takes the command line of a RunOnce value only up to 260 characters; a longer one
+// is not registered at all rather than left to start something else.
 constexpr u32 kRunOnceCommandCapacity = 261;
 static_assert(kRunOnceCommandCapacity <= kCommandCapacity, "one buffer holds both lines");
 
