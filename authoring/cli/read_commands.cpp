@@ -86,9 +86,14 @@ uint32_t Unpack(reader::PayloadReader& payload, const std::string& piecesFolder,
   return reader::UnpackStored(payload, f.dataOffset, f.packedSize, f.size, sink);
 }
 
-// The downloaded entries that are passed over without --pieces.
-bool PassedOver(const FileInfo& f, const ReadOptions& options) {
-  return IsDownloaded(f) && options.piecesFolder.empty();
+// The entries passed over without --pieces: downloaded ones, and deltas whose base is.
+bool PassedOver(const SetupImage& setup, const FileInfo& f, const ReadOptions& options) {
+  if (!options.piecesFolder.empty()) return false;
+  if (IsDownloaded(f)) return true;
+  if (!(f.kind & DeltaEntry) || f.dataList >= setup.languages.size() ||
+      f.dataIndex >= setup.languages[f.dataList].files.size())
+    return false;
+  return IsDownloaded(setup.languages[f.dataList].files[f.dataIndex]);
 }
 
 // Stored data that lies beyond the payload found means a data file is missing: the first one
@@ -144,7 +149,7 @@ std::string LanguageFlagNames(uint16_t flags) {
 uint32_t FileBytes(const SetupImage& setup, reader::PayloadReader& payload, const std::string& piecesFolder,
                    const FileInfo& f, const reader::UnpackedSink& sink) {
   if (!(f.kind & DeltaEntry)) return Unpack(payload, piecesFolder, f, sink);
-  Bytes rebuilt = reader::RebuildDeltaFile(setup, payload, f);
+  Bytes rebuilt = reader::RebuildDeltaFile(setup, payload, piecesFolder, f);
   sink(rebuilt.data(), rebuilt.size());
   return reader::ContinueChecksum(0, rebuilt.data(), rebuilt.size());
 }
@@ -462,7 +467,7 @@ int RunVerify(const ReadOptions& options) {
     for (size_t n = 0; n < setup.languages.size(); ++n) {
       for (const FileInfo& f : setup.languages[n].files) {
         if (!HasStoredData(f) || !checked.insert({f.dataOffset, f.packedSize}).second) continue;
-        if (PassedOver(f, options)) {
+        if (PassedOver(setup, f, options)) {
           ++passed;
           continue;
         }
@@ -531,7 +536,7 @@ int RunExtract(const ReadOptions& options) {
         continue;
       }
       if (!HasStoredData(f)) continue;
-      if (PassedOver(f, options)) {
+      if (PassedOver(setup, f, options)) {
         ++passed;
         continue;
       }

@@ -10,11 +10,12 @@
 namespace lading::reader {
 namespace {
 
-// Reads the delta data's blocks in order, never past the entry's packedSize.
+// Reads the delta data's blocks in order, never past the entry's packedSize: from the payload
+// at the entry's dataOffset, or from the first byte of its download piece.
 class DeltaData {
  public:
-  DeltaData(PayloadReader& payload, const FileInfo& f)
-      : payload_(payload), at_(f.dataOffset), left_(f.packedSize) {}
+  DeltaData(const StoredReader& read, uint64_t start, const FileInfo& f)
+      : read_(read), at_(start), left_(f.packedSize) {}
 
   Bytes ReadBlock(uint64_t limit, const char* what) {
     uint8_t flags = Take(1, what)[0];
@@ -30,7 +31,7 @@ class DeltaData {
       throw ReadError(std::string("the delta's ") + what + " block runs past the delta data");
     Bytes content;
     content.reserve(length);
-    UnpackStored(payload_, at_, packed, length, [&content](const uint8_t* data, size_t size) {
+    UnpackFrom(read_, at_, packed, length, [&content](const uint8_t* data, size_t size) {
       content.insert(content.end(), data, data + size);
     });
     at_ += packed;
@@ -42,7 +43,7 @@ class DeltaData {
   Bytes Take(uint32_t count, const char* what) {
     if (count > left_)
       throw ReadError(std::string("the delta's ") + what + " block runs past the delta data");
-    Bytes bytes = payload_.Read(at_, count);
+    Bytes bytes = read_(at_, count);
     at_ += count;
     left_ -= count;
     return bytes;
@@ -54,7 +55,7 @@ class DeltaData {
     return v;
   }
 
-  PayloadReader& payload_;
+  const StoredReader& read_;
   uint64_t at_;
   uint32_t left_;
 };
@@ -67,19 +68,25 @@ const FileInfo& DeltaBase(const SetupImage& setup, const FileInfo& f) {
                     std::to_string(f.dataIndex) + ") is not in the package");
   const FileInfo& base = setup.languages[f.dataList].files[f.dataIndex];
   if ((base.kind & (DeltaEntry | UninstallerEntry)) || base.packedSize == 0 ||
-      (base.flags & (FolderEntry | ExternalFile | SourceResident | Download)))
+      (base.flags & (FolderEntry | ExternalFile | SourceResident)))
     throw ReadError("the delta's base has no stored file of its own");
   return base;
 }
 
-Bytes RebuildDeltaFile(const SetupImage& setup, PayloadReader& payload, const FileInfo& f) {
+Bytes RebuildDeltaFile(const SetupImage& setup, PayloadReader& payload, const std::string& piecesFolder,
+                       const FileInfo& f) {
   const FileInfo& base = DeltaBase(setup, f);
   Bytes old;
   old.reserve(base.size);
-  uint32_t checksum = UnpackStored(payload, base.dataOffset, base.packedSize, base.size,
-                                   [&old](const uint8_t* data, size_t size) { old.insert(old.end(), data, data + size); });
+  auto keep = [&old](const uint8_t* data, size_t size) { old.insert(old.end(), data, data + size); };
+  uint32_t checksum = (base.flags & Download)
+                          ? UnpackPiece(piecesFolder, base.dataOffset, base.packedSize, base.size, keep)
+                          : UnpackStored(payload, base.dataOffset, base.packedSize, base.size, keep);
   if (checksum != base.checksum) throw ReadError("the delta's base: checksum differs");
-  DeltaData data(payload, f);
+  bool downloaded = f.flags & Download;
+  StoredReader read = downloaded ? PieceReader(piecesFolder, f.dataOffset, f.packedSize)
+                                 : StoredReader([&payload](uint64_t at, uint32_t n) { return payload.Read(at, n); });
+  DeltaData data(read, downloaded ? 0 : f.dataOffset, f);
   Bytes commands = data.ReadBlock(uint64_t{f.size} * kDeltaMostCommandBytesPerByte, "command");
   Bytes literals = data.ReadBlock(f.size, "literal");
   Bytes out;

@@ -101,24 +101,28 @@ uint32_t UnpackStored(PayloadReader& payload, uint64_t offset, uint32_t packedSi
                     packedSize, expectedSize, sink);
 }
 
-uint32_t UnpackPiece(const std::string& piecesFolder, uint32_t dataOffset, uint32_t packedSize,
-                     uint32_t expectedSize, const UnpackedSink& sink) {
+StoredReader PieceReader(const std::string& piecesFolder, uint32_t dataOffset, uint32_t packedSize) {
   std::string name = writer::PieceFileName(dataOffset);
   std::filesystem::path path = std::filesystem::u8path(piecesFolder) / name;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw ReadError("the download piece " + name + " is missing");
-  uint64_t size = static_cast<uint64_t>(in.tellg());
+  auto in = std::make_shared<std::ifstream>(path, std::ios::binary | std::ios::ate);
+  if (!*in) throw ReadError("the download piece " + name + " is missing");
+  uint64_t size = static_cast<uint64_t>(in->tellg());
   if (size != packedSize)
     throw ReadError("the download piece " + name + " has " + std::to_string(size) + " bytes, the file stores " +
                     std::to_string(packedSize));
-  auto read = [&in, &name](uint64_t at, uint32_t n) {
+  return [in, name](uint64_t at, uint32_t n) {
     Bytes bytes(n);
-    in.seekg(static_cast<std::streamoff>(at));
-    in.read(reinterpret_cast<char*>(bytes.data()), n);
-    if (!in) throw ReadError("cannot read the download piece " + name);
+    in->clear();
+    in->seekg(static_cast<std::streamoff>(at));
+    in->read(reinterpret_cast<char*>(bytes.data()), n);
+    if (!*in) throw ReadError("cannot read the download piece " + name);
     return bytes;
   };
-  return UnpackFrom(read, 0, packedSize, expectedSize, sink);
+}
+
+uint32_t UnpackPiece(const std::string& piecesFolder, uint32_t dataOffset, uint32_t packedSize,
+                     uint32_t expectedSize, const UnpackedSink& sink) {
+  return UnpackFrom(PieceReader(piecesFolder, dataOffset, packedSize), 0, packedSize, expectedSize, sink);
 }
 
 uint32_t UnpackFrom(const StoredReader& read, uint64_t offset, uint32_t packedSize,

@@ -27,9 +27,14 @@ uint32_t UnpackStored(PayloadReader& payload, uint64_t offset, uint32_t packedSi
 uint32_t UnpackPiece(const std::string& piecesFolder, uint32_t dataOffset, uint32_t packedSize,
                      uint32_t expectedSize, const UnpackedSink& sink);
 
+// The stored bytes of a download piece, the file "<dataOffset>.bin" in `piecesFolder`, which
+// must hold exactly `packedSize` bytes; offsets count from the piece's first byte. Throws
+// ReadError when the piece is missing or has another size.
+using StoredReader = std::function<Bytes(uint64_t offset, uint32_t count)>;
+StoredReader PieceReader(const std::string& piecesFolder, uint32_t dataOffset, uint32_t packedSize);
+
 // The same from any source of stored bytes: `read(offset, count)` returns exactly `count`
 // bytes or throws ReadError.
-using StoredReader = std::function<Bytes(uint64_t offset, uint32_t count)>;
 uint32_t UnpackFrom(const StoredReader& read, uint64_t offset, uint32_t packedSize,
                     uint32_t expectedSize, const UnpackedSink& sink);
 

@@ -15,13 +15,25 @@ namespace {
 
 constexpr u32 kLastCopyNumber = 998;
 constexpr u32 kCopyBlock = 32768;
-constexpr u32 kCommandCapacity = 2 * kPathCapacity + 32;
+// The copy's path, the setup file's, a log's and a folder's, each quoted, and the switches.
+constexpr u32 kCommandCapacity = 4 * kPathCapacity + 64;
+// Windows takes the command line of a RunOnce value only up to 260 characters; a longer one
+// is not registered at all rather than left to start something else.
+constexpr u32 kRunOnceCommandCapacity = 261;
+static_assert(kRunOnceCommandCapacity <= kCommandCapacity, "one buffer holds both lines");
 
 // The copy's path in quotes: the temporary folder of a profile may hold blanks, and an
 // unquoted path would make Windows try "C:\Documents.exe" first.
 bool StartWithQuotedPath(char* line, u32 capacity, const char* copyPath) {
   CopyText(line, "\"", capacity);
   return AppendText(line, copyPath, capacity) && AppendText(line, "\"", capacity);
+}
+
+// ` /X "text"`: the argument goes in quotes as a token of its own, so that blanks, "-" and "/"
+// in a folder or file name are read as part of it, never as further switches.
+bool AppendQuotedSwitch(char* line, u32 capacity, const char* name, const char* text) {
+  return AppendText(line, name, capacity) && AppendText(line, " \"", capacity) &&
+         AppendText(line, text, capacity) && AppendText(line, "\"", capacity);
 }
 
 // Creates the first free "_instN.exe" in `folder`. CreateNewFile refuses a name that exists,
@@ -74,22 +86,37 @@ bool MakeTemporaryCopy(const char* folder, const char* source, u32 length, char*
   return made;
 }
 
-bool RelaunchCommandLine(char* line, u32 capacity, const char* copyPath, const char* source) {
+// The folder and the log come last: an engine reading the line stops at the first token that
+// is not a switch, and a separate quoted argument is such a token for one that does not know
+// /I or /L. /A is left out: this run has already found the product missing.
+bool RelaunchCommandLine(char* line, u32 capacity, const char* copyPath, const char* source,
+                         const InstallState* run) {
   return StartWithQuotedPath(line, capacity, copyPath) && AppendText(line, " /S\"", capacity) &&
-         AppendText(line, source, capacity) && AppendText(line, "\" /DEL", capacity);
+         AppendText(line, source, capacity) && AppendText(line, "\" /DEL", capacity) &&
+         (run->unattendedMode != kQuiet || AppendText(line, " /Q", capacity)) &&
+         (run->unattendedMode != kPassive || AppendText(line, " /P", capacity)) &&
+         (!run->installerExitCodes || AppendText(line, " /E", capacity)) &&
+         (!run->forceRegister || AppendText(line, " /F", capacity)) &&
+         (run->launchApplication || AppendText(line, " /N", capacity)) &&
+         (!run->ignoreDataErrors || AppendText(line, " /R", capacity)) &&
+         (!run->logPath[0] || AppendQuotedSwitch(line, capacity, " /L", run->logPath)) &&
+         (!run->folderOverride[0] || AppendQuotedSwitch(line, capacity, " /I", run->folderOverride));
 }
 
 bool ContinuationCommandLine(char* line, u32 capacity, const char* copyPath, i32 language,
-                             bool launchApplication) {
+                             bool launchApplication, const char* folder) {
   char digits[12];
   FormatDecimal(digits, language + 1, sizeof digits);
   return StartWithQuotedPath(line, capacity, copyPath) && AppendText(line, " /B", capacity) &&
          AppendText(line, digits, capacity) && AppendText(line, " /DEL", capacity) &&
-         (launchApplication || AppendText(line, " /N", capacity));
+         (launchApplication || AppendText(line, " /N", capacity)) &&
+         (!folder || !folder[0] || AppendQuotedSwitch(line, capacity, " /I", folder));
 }
 
-// On entry sourcePath names the setup file; for AfterRestart the package is loaded and a
-// language selected. On exit, when true, the copy runs or waits under RunOnce; when false no
+// On entry sourcePath names the setup file; for AfterRestart the package is loaded, a
+// language selected and installFolder holds the folder this run installed into: the copy
+// loads the package afresh, which would give it the package's default folder, so the folder
+// goes with it as /I. On exit, when true, the copy runs or waits under RunOnce; when false no
 // copy is left in the temporary folder.
 bool RelaunchCopy(RelaunchForm form) {
   bool afterRestart = form == RelaunchForm::AfterRestart;
@@ -103,10 +130,11 @@ bool RelaunchCopy(RelaunchForm form) {
   char line[kCommandCapacity];
   bool started =
       afterRestart
-          ? ContinuationCommandLine(line, sizeof line, copy, gState.currentLanguage,
-                                    gState.launchApplication) &&
+          ? ContinuationCommandLine(line, kRunOnceCommandCapacity, copy, gState.currentLanguage,
+                                    gState.launchApplication, gState.installFolder) &&
                 AddRunOnceCommand(line) == RunOnceResult::Stored
-          : RelaunchCommandLine(line, sizeof line, copy, gState.sourcePath) && RunCommandLine(line);
+          : RelaunchCommandLine(line, sizeof line, copy, gState.sourcePath, &gState) &&
+                RunCommandLine(line);
   if (!started) RemoveFile(copy);
   return started;
 }

@@ -2,6 +2,7 @@
 // disk or CD-ROM, or left for Windows to start once after a restart.
 #pragma once
 
+#include "core/install_state.h"
 #include "platform/types.h"
 
 namespace lading {
@@ -21,11 +22,14 @@ bool RelaunchCopy(RelaunchForm form);
 // receives the copy's path. False, with no copy left behind, on any failure.
 bool MakeTemporaryCopy(const char* folder, const char* source, u32 length, char* copyPath);
 
-// `"copy" /S"source" /DEL`: the copy reads the package from the medium and deletes itself at
-// the next start of Windows.
-bool RelaunchCommandLine(char* line, u32 capacity, const char* copyPath, const char* source);
-// `"copy" /B<language + 1> /DEL`, with " /N" when the application is not to be launched.
+// `"copy" /S"source" /DEL`, then the switches of `run` that change the copy's installation
+// (/Q /P /E /F /N /R, /L "log", /I "folder"): the copy reads the package from the medium,
+// deletes itself at the next start of Windows and installs as this run was asked to.
+bool RelaunchCommandLine(char* line, u32 capacity, const char* copyPath, const char* source,
+                         const InstallState* run);
+// `"copy" /B<language + 1> /DEL`, with " /N" when the application is not to be launched and
+// ` /I "folder"` when `folder` names one.
 bool ContinuationCommandLine(char* line, u32 capacity, const char* copyPath, i32 language,
-                             bool launchApplication);
+                             bool launchApplication, const char* folder);
 
 }  // namespace lading

@@ -7,6 +7,7 @@
 #include "install/finish/settle_outcome.h"
 #include "install/integration/run_programs.h"
 #include "install/replacement/replace_at_restart.h"
+#include "messages/setup_log.h"
 #include "package/package.h"
 #include "package/package_fields.h"
 #include "startup/command_line.h"
@@ -167,6 +168,7 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
         goto finish;
       }
       SelectLanguage(gState.resumeLanguage - 1);
+      ApplyFolderOverride();
       RunContinuationActions();
       goto finish;
     }
@@ -178,9 +180,13 @@ i32 RunSetup(void* instance, const char* commandLine, i32 showCommand) {
   }
   if (gState.skipIfInstalled && ProductAlreadyInstalled()) goto finish;
   // An unattended run stays in this process: its caller waits for this exit code and log.
-  if (!gState.deleteSelf && gState.unattendedMode == kInteractive && RunsFromRemovableDrive() &&
-      RelaunchCopy(RelaunchForm::FromRemovableDrive))
-    goto finish;
+  if (!gState.deleteSelf && gState.unattendedMode == kInteractive && RunsFromRemovableDrive()) {
+    // The copy, given /L, creates the log anew; Windows refuses that while this process holds
+    // the file open, so it is let go first and taken up again only when no copy runs.
+    CloseSetupLog();
+    if (RelaunchCopy(RelaunchForm::FromRemovableDrive)) goto finish;
+    StartSetupLog();
+  }
   if (!LoadPackageOnce(&loaded)) {
     result = -1;
     goto finish;

@@ -7,10 +7,14 @@
 
 namespace lading {
 
-void StartUnattendedRun() {
-  if (gState.unattendedMode != kInteractive) gState.launchApplication = false;
+void StartSetupLog() {
   OpenSetupLog();
   LogLine("setup: ", gState.sourcePath ? gState.sourcePath : "");
+}
+
+void StartUnattendedRun() {
+  if (gState.unattendedMode != kInteractive) gState.launchApplication = false;
+  StartSetupLog();
 }
 
 void ApplyFolderOverride() {

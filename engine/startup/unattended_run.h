@@ -9,6 +9,9 @@ namespace lading {
 // nobody sees, and the log of /L is opened.
 void StartUnattendedRun();
 
+// Opens the log of /L anew and writes its first line; StartUnattendedRun does this too.
+void StartSetupLog();
+
 // After the package is loaded: the folder of /I replaces every language's folder, the default
 // of the package and the folder an earlier installation recorded alike.
 void ApplyFolderOverride();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The continuation after a restart: a setup program made by lading installs over a file that
-# file_locker holds open and has a program to run when setup ends. Through its wizard (the
+# The continuation after a restart: a setup program made by lading installs, into a folder that
+# the user types on the folder page in place of the package's, over a file that file_locker
+# holds open, and has a program to run when setup ends. Through its wizard (the
 # restart question answered "later") it ends with -2 and leaves a copy of itself in the
 # temporary folder, registered under RunOnce with /B; the program has not run yet. After a
-# restart of Wine (wineboot -r runs RunOnce once) the copy has run the program and its RunOnce
+# restart of Wine (wineboot -r runs RunOnce once) the copy has run the program from the chosen
+# folder (the RunOnce command carries it as /I) and its RunOnce
 # value is gone; the copy itself is deleted at the restart after that. Runs in its own copy of
 # the run's prefix.
 #   WINEPREFIX   the run's prefix (copied, never changed)
@@ -42,15 +44,16 @@ if ! out=$("$LADING_TOOL" build "$work/setup.toml" -o "$work/setup.exe" --engine
   echo "FAIL: lading build"; echo "$out"; exit 1
 fi
 
-folder=$copy/drive_c/continuation
+folder="$copy/drive_c/chosen place"
 mkdir -p "$folder"
 echo "old file" > "$folder/busy.txt"
-in_copy wine "$LADING_BIN/file_locker.exe" 'C:\continuation\busy.txt' 300 >/dev/null 2>&1 &
+in_copy wine "$LADING_BIN/file_locker.exe" 'C:\chosen place\busy.txt' 300 >/dev/null 2>&1 &
 lockers+=($!)
 for _ in $(seq 200); do [ -e "$folder/busy.txt.locked" ] && break; sleep 0.1; done
 check "file_locker holds the file" test -e "$folder/busy.txt.locked"
 
-in_copy wine "$LADING_BIN/wizard_install.exe" --restart-later "$(windows_path "$work/setup.exe")" \
+in_copy wine "$LADING_BIN/wizard_install.exe" --restart-later --folder 'C:\chosen place' \
+  "$(windows_path "$work/setup.exe")" \
   >"$work/wizard.out" 2>&1 </dev/null
 rc=$?
 check "exit code -2 (got $rc: $(cat "$work/wizard.out"))" test "$rc" -eq 254
@@ -63,7 +66,8 @@ check "the copy holds the leading part of the setup program ($size bytes)" \
   cmp -s -n "$size" "$copy_file" "$work/setup.exe"
 check "the copy holds no file data" test "$size" -gt 0 -a "$size" -lt "$(stat -c %s "$work/setup.exe")"
 value=$(in_copy wine reg query "$run_once_key" /v VellLaunch000 2>/dev/null </dev/null | tr -d '\r')
-check "RunOnce starts the copy with /B1 /DEL ($value)" grep -qF '_inst1.exe" /B1 /DEL' <<<"$value"
+check "RunOnce starts the copy with /B1 /DEL and the chosen folder ($value)" \
+  grep -qF '_inst1.exe" /B1 /DEL /I "C:\chosen place' <<<"$value"
 
 touch "$folder/busy.txt.release"
 wait "${lockers[-1]}"
@@ -72,6 +76,7 @@ in_copy wineserver -w
 for _ in $(seq 100); do [ -e "$folder/recorder.exe.args" ] && break; sleep 0.1; done
 check "after the restart the copy ran the program" grep -q "ran-after-restart" "$folder/recorder.exe.args"
 check "the file in use was replaced" cmp -s "$work/src/busy.txt" "$folder/busy.txt"
+check "nothing went to the package's folder" test ! -e "$copy/drive_c/continuation"
 value=$(in_copy wine reg query "$run_once_key" 2>/dev/null </dev/null | tr -d '\r')
 check "the RunOnce value is gone ($value)" eval '! grep -q "_inst1.exe" <<<"$value"'
 in_copy wineboot -r >/dev/null 2>&1

@@ -4,6 +4,8 @@
 # the engine from version 1, whose entry lies in another language's table (language 1), and
 # lib.dll rebuilt from a base in its own table. lading verify and extract rebuild the same
 # bytes. A damaged delta ends with outcome 31 and leaves the installed file and no work file.
+# A third setup program takes its bases from download pieces in a "file://" folder: one delta
+# carried in the setup program and one downloaded itself, both rebuilt from downloaded bases.
 #   WINEPREFIX   the run's prefix (copied, never changed)
 #   LADING_BIN   build/win32/bin: engine.exe, uninstaller.exe, silent_install.exe
 #   LADING_TOOL  the native lading program
@@ -127,4 +129,59 @@ rc=$?
 check "a damaged delta ends with 31 (got $rc)" test "$rc" -eq 31
 check "the installed file is left as it was" cmp -s "$work/src/app1.exe" "$folder/app.exe"
 check "the damaged delta leaves no work file" test -z "$(find "$folder" -name '*.$*')"
+
+# Bases fetched at installation: the engine writes a downloaded base from its piece, then
+# rebuilds the delta from it, whether the delta's own data is in the setup program or in a
+# piece of its own.
+cat > "$work/downloaded.toml" <<EOF
+[product]
+name = "Lading Delta Download"
+[install]
+folder = "C:\\\\delta_download"
+[uninstall]
+enabled = false
+[download]
+location = "file:///Z:${work}/downloaded_pieces/"
+[[language]]
+texts = { "7.6" = "" }
+[[files]]
+source = "src/app1.exe"
+name = "app1.exe"
+download = true
+[[files]]
+source = "src/app2.exe"
+name = "app.exe"
+delta_base = "app1.exe"
+download = true
+[[files]]
+source = "src/lib1.dll"
+name = "lib1.dll"
+download = true
+[[files]]
+source = "src/lib2.dll"
+name = "lib.dll"
+delta_base = "lib1.dll"
+EOF
+if ! out=$("$LADING_TOOL" build "$work/downloaded.toml" -o "$work/downloaded.exe" --engine "$LADING_BIN" 2>&1); then
+  echo "FAIL: lading build downloaded"; echo "$out"; exit 1
+fi
+check "three pieces published" test "$(ls "$work/downloaded_pieces" | grep -c '\.bin$')" -eq 3
+check "lading verify rebuilds the deltas from the pieces" \
+  "$LADING_TOOL" verify "$work/downloaded.exe" --pieces "$work/downloaded_pieces"
+"$LADING_TOOL" extract "$work/downloaded.exe" --pieces "$work/downloaded_pieces" \
+  -d "$work/extracted_downloaded" >/dev/null 2>&1
+for name in app lib; do
+  ext=exe; [ $name = lib ] && ext=dll
+  check "lading extract rebuilds $name.$ext from a downloaded base" \
+    cmp -s "$work/src/${name}2.$ext" "$work/extracted_downloaded/$name.$ext"
+done
+install "$work/downloaded.exe" downloaded
+rc=$?
+folder=$copy/drive_c/delta_download
+check "the setup with downloaded bases ends with 0 (got $rc)" test "$rc" -eq 0
+check "app1.exe is the downloaded base" cmp -s "$work/src/app1.exe" "$folder/app1.exe"
+check "app.exe, downloaded as a delta, is rebuilt from it" cmp -s "$work/src/app2.exe" "$folder/app.exe"
+check "lib.dll, carried as a delta, is rebuilt from the downloaded lib1.dll" \
+  cmp -s "$work/src/lib2.dll" "$folder/lib.dll"
+check "no work file is left" test -z "$(find "$folder" -name '*.$*')"
 e2e_finish "delta files"

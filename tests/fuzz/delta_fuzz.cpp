@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteU16(entry + kEntryKindAt, DeltaEntry);
   WriteU32(entry + kEntrySizeAt, static_cast<u32>(((choice >> 4) & 7) * 9001));
   WriteU32(entry + kEntryPackedSizeAt, static_cast<u32>((choice & 0x80) ? size + 100 : size - 1));
-  if (IsValidFile(gState.sourceFile)) ApplyDelta(entry, In("app.$$A").c_str(), 0, 100);
+  if (IsValidFile(gState.sourceFile))
+    ApplyDelta(entry, In("app.$$A").c_str(), &gState.sourceFile, 0, 100);
   CloseFile(&gState.sourceFile);
   return 0;
 }

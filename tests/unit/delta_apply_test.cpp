@@ -96,7 +96,17 @@ class ApplyDeltaTest : public InstallStateFixture {
     UseTable({shape});
     lading::WriteU32(Entry(0) + lading::kEntryPackedSizeAt,
                      static_cast<uint32_t>(storedSize < 0 ? delta.size() : storedSize));
-    return lading::ApplyDelta(Entry(0), basePath_.c_str(), from, to);
+    if (!fromPiece_)
+      return lading::ApplyDelta(Entry(0), basePath_.c_str(), &lading::gState.sourceFile, from, to);
+    // A downloaded delta: its piece holds the data from its first byte; the payload holds
+    // bytes that would fail the delta if they were read instead.
+    WriteWholeFile(gState.packagePath, Cat({Bytes(4, 0), Bytes(delta.size(), 0xEE)}));
+    WriteWholeFile(folder_ + "1.bin", delta);
+    lading::FileHandle piece =
+        lading::OpenExistingFile((folder_ + "1.bin").c_str(), lading::OpenMode::ReadShared);
+    bool applied = lading::ApplyDelta(Entry(0), basePath_.c_str(), &piece, from, to);
+    lading::CloseFile(&piece);
+    return applied;
   }
 
   bool OutputLeft() const {
@@ -106,6 +116,7 @@ class ApplyDeltaTest : public InstallStateFixture {
   }
 
   std::string folder_, basePath_;
+  bool fromPiece_ = false;  // the delta data in a downloaded piece instead of the payload
 };
 
 // One row: the command stream, the literals, what the output is made of.
@@ -192,11 +203,15 @@ TEST_F(ApplyDeltaTest, CompressedAndPlainBlocksWithShortAndLongFields) {
        PackedBlock(commands, Method::Bzip2, lading::DeltaBlockLongLength | lading::DeltaBlockLongPacked),
        PackedBlock(literals, Method::Bzip2, lading::DeltaBlockLongPacked)},
   };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(Apply(base, Cat({c.commandBlock, c.literalBlock}), expected, 10, 20)) << c.what;
-    EXPECT_EQ(ReadWholeFile(basePath_), expected) << c.what;
-    EXPECT_EQ(gState.progressPercent, 20u) << c.what;
-    EXPECT_FALSE(OutputLeft()) << c.what;
+  for (bool fromPiece : {false, true}) {
+    fromPiece_ = fromPiece;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(fromPiece ? "from a downloaded piece" : "from the payload");
+      EXPECT_TRUE(Apply(base, Cat({c.commandBlock, c.literalBlock}), expected, 10, 20)) << c.what;
+      EXPECT_EQ(ReadWholeFile(basePath_), expected) << c.what;
+      EXPECT_EQ(gState.progressPercent, 20u) << c.what;
+      EXPECT_FALSE(OutputLeft()) << c.what;
+    }
   }
 }
 
@@ -327,7 +342,8 @@ TEST_F(ApplyDeltaTest, AMissingBaseIsOutcome16) {
   TestEntry shape;
   shape.kindBits = lading::DeltaEntry;
   UseTable({shape});
-  EXPECT_FALSE(lading::ApplyDelta(Entry(0), (folder_ + "absent.$$A").c_str(), 0, 0));
+  EXPECT_FALSE(lading::ApplyDelta(Entry(0), (folder_ + "absent.$$A").c_str(),
+                                  &lading::gState.sourceFile, 0, 0));
   EXPECT_EQ(gState.outcomeCode, lading::kOutcomeCannotOpen);
   EXPECT_EQ(std::string(gState.currentFilePath), folder_ + "absent.$$A");
 }

@@ -10,6 +10,9 @@
 
 #include "startup/command_line.h"
 #include "startup/continuation.h"
+#include "platform/fault_injection.h"
+#include "platform/file.h"
+#include "platform/text.h"
 #include "startup/relaunch_copy.h"
 
 namespace lading_test {
@@ -47,9 +50,12 @@ class TemporaryCopyTest : public ::testing::Test {
     source_ = folder_ + "setup.exe";
   }
   void TearDown() override {
+    lading::ResetFaults();
     lading::Release(lading::gState.packageWindow);
     fs::remove_all(folder_);
   }
+
+ public:
   bool Copy(u32 length) {
     return lading::MakeTemporaryCopy(folder_.c_str(), source_.c_str(), length, copy_);
   }
@@ -108,47 +114,164 @@ TEST_F(TemporaryCopyTest, FailsWithoutLeavingACopy) {
   EXPECT_TRUE(CopiesIn(folder_).empty());
 }
 
-TEST(RelaunchCommandLines, BothFormsAsTheCopyReadsThem) {
-  const char* copy = "C:\\Documents and Settings\\me\\Temp\\_inst2.exe";
+// Every file call and every allocation of the copy fails in turn: the copy is either whole or
+// not there at all, never a cut program that Windows would start, and the setup file is left
+// as it was.
+TEST_F(TemporaryCopyTest, AnyFailedCallLeavesNoCopyBehind) {
+  PackageParts parts = LargePackage();
+  const Bytes setup = parts.Build();
+  WriteWholeFile(source_, setup);
+  const Bytes expected(setup.begin(), setup.end() - static_cast<long>(parts.payload.size()));
+  struct Walk {
+    TemporaryCopyTest* test;
+    const Bytes* expected;
+    const Bytes* setup;
+    u32 made;
+  } walk{this, &expected, &setup, 0};
+  for (lading::FaultSite site : {lading::FaultSite::File, lading::FaultSite::Memory}) {
+    SCOPED_TRACE(site == lading::FaultSite::File ? "file calls" : "allocations");
+    walk.made = 0;
+    u32 calls = lading::WalkFaults(
+        site, lading::file_error::kAccessDenied,
+        [](void* context, u32 failedCall) {
+          Walk* w = static_cast<Walk*>(context);
+          SCOPED_TRACE("failed call " + std::to_string(failedCall));
+          bool made = w->test->Copy(0);
+          std::vector<std::string> copies = CopiesIn(w->test->folder_);
+          if (made) {
+            ++w->made;
+            ASSERT_EQ(copies, std::vector<std::string>{"_inst1.exe"});
+            EXPECT_EQ(ReadWholeFile(w->test->copy_), *w->expected);
+            fs::remove(w->test->copy_);
+          } else {
+            EXPECT_TRUE(copies.empty());
+          }
+          EXPECT_EQ(ReadWholeFile(w->test->source_), *w->setup);
+        },
+        &walk);
+    // Files: create, open, seek, reads and writes, closes; memory: the package's header
+    // window and the copy block. Besides the run without a failure, only a failed close of the
+    // setup file (after everything was read) leaves a copy, and that one is whole.
+    EXPECT_GE(calls, site == lading::FaultSite::File ? 8u : 2u);
+    EXPECT_GE(walk.made, 1u);
+    EXPECT_LE(walk.made, 2u);
+  }
+}
+
+const char* const kCopy = "C:\\Documents and Settings\\me\\Temp\\_inst2.exe";
+
+// What the copy's own start-up reads from what follows its quoted name.
+lading::InstallState ReadByTheCopy(const char* line, char* own) {
+  lading::InstallState state;
+  lading::ResetInstallState(&state);
+  state.sourcePath = own;
+  lading::ParseCommandLine(&state, line + strlen(kCopy) + 2);
+  return state;
+}
+
+// The switches that this run was given, as ParseCommandLine leaves them.
+struct RunSwitches {
+  lading::u8 mode = lading::kInteractive;
+  bool exitCodes = false, force = false, launch = true, ignoreErrors = false;
+  const char* log = "";
+  const char* folder = "";
+};
+
+TEST(RelaunchCommandLines, TheCopyFromTheMediumGetsEverySwitchOfThisRun) {
+  const char* source = "D:\\My Disc\\setup.exe";
+  const std::string head = std::string("\"") + kCopy + "\" /S\"D:\\My Disc\\setup.exe\" /DEL";
+  struct Case {
+    const char* what;
+    RunSwitches run;
+    const char* tail;
+  } cases[] = {
+      {"no switches", {}, ""},
+      {"quiet, installer exit codes", {lading::kQuiet, true}, " /Q /E"},
+      {"passive", {lading::kPassive}, " /P"},
+      {"force, no launch, ignore damaged data",
+       {lading::kInteractive, false, true, false, true}, " /F /N /R"},
+      {"a folder and a log with blanks, dashes and slashes",
+       {lading::kQuiet, false, false, true, false, "C:\\logs -x\\my setup.log",
+        "C:\\Program Files\\My-App /2"},
+       " /Q /L \"C:\\logs -x\\my setup.log\" /I \"C:\\Program Files\\My-App /2\""},
+      {"a folder that ends with its separator",
+       {lading::kInteractive, false, false, true, false, "", "E:\\"}, " /I \"E:\\\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lading::InstallState run;
+    lading::ResetInstallState(&run);
+    run.unattendedMode = c.run.mode;
+    run.installerExitCodes = c.run.exitCodes;
+    run.forceRegister = c.run.force;
+    run.launchApplication = c.run.launch;
+    run.ignoreDataErrors = c.run.ignoreErrors;
+    lading::CopyText(run.logPath, c.run.log, lading::kPathCapacity);
+    lading::CopyText(run.folderOverride, c.run.folder, lading::kPathCapacity);
+    char line[4 * lading::kPathCapacity];
+    ASSERT_TRUE(lading::RelaunchCommandLine(line, sizeof line, kCopy, source, &run));
+    EXPECT_EQ(std::string(line), head + c.tail);
+    char own[lading::kPathCapacity] = "C:\\own.exe";
+    lading::InstallState copy = ReadByTheCopy(line, own);
+    EXPECT_STREQ(own, source);
+    EXPECT_TRUE(copy.deleteSelf);
+    EXPECT_EQ(copy.resumeLanguage, 0);
+    EXPECT_EQ(copy.unattendedMode, c.run.mode);
+    EXPECT_EQ(copy.installerExitCodes, c.run.exitCodes);
+    EXPECT_EQ(copy.forceRegister, c.run.force);
+    EXPECT_EQ(copy.launchApplication, c.run.launch);
+    EXPECT_EQ(copy.ignoreDataErrors, c.run.ignoreErrors);
+    EXPECT_STREQ(copy.logPath, c.run.log);
+    EXPECT_STREQ(copy.folderOverride, c.run.folder);
+  }
+}
+
+TEST(RelaunchCommandLines, TheContinuationGetsItsLanguageAndFolder) {
   struct Case {
     const char* expected;
-    const char* source;  // null: the continuation form
     lading::i32 language;
     bool launch;
+    const char* folder;
   } cases[] = {
-      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /S\"D:\\My Disc\\setup.exe\" /DEL",
-       "D:\\My Disc\\setup.exe", 0, true},
-      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B1 /DEL", nullptr, 0, true},
-      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B3 /DEL /N", nullptr, 2, false},
-      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B16 /DEL", nullptr, 15, true},
+      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B1 /DEL", 0, true, nullptr},
+      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B3 /DEL /N", 2, false, ""},
+      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B16 /DEL", 15, true, nullptr},
+      {"\"C:\\Documents and Settings\\me\\Temp\\_inst2.exe\" /B2 /DEL /N /I \"D:\\Chosen -1\\\"",
+       1, false, "D:\\Chosen -1\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    char line[2 * lading::kPathCapacity];
-    ASSERT_TRUE(c.source ? lading::RelaunchCommandLine(line, sizeof line, copy, c.source)
-                         : lading::ContinuationCommandLine(line, sizeof line, copy, c.language,
-                                                           c.launch));
+    char line[4 * lading::kPathCapacity];
+    ASSERT_TRUE(lading::ContinuationCommandLine(line, sizeof line, kCopy, c.language, c.launch,
+                                                c.folder));
     EXPECT_STREQ(line, c.expected);
-    // The copy's own start-up reads what follows its quoted name.
     char own[lading::kPathCapacity] = "C:\\own.exe";
-    lading::InstallState state;
-    lading::ResetInstallState(&state);
-    state.sourcePath = own;
-    lading::ParseCommandLine(&state, line + strlen(copy) + 2);
-    EXPECT_TRUE(state.deleteSelf);
-    EXPECT_EQ(state.resumeLanguage, c.source ? 0 : c.language + 1);
-    EXPECT_EQ(state.launchApplication, c.launch);
-    EXPECT_STREQ(own, c.source ? c.source : "C:\\own.exe");
+    lading::InstallState copy = ReadByTheCopy(line, own);
+    EXPECT_TRUE(copy.deleteSelf);
+    EXPECT_EQ(copy.resumeLanguage, c.language + 1);
+    EXPECT_EQ(copy.launchApplication, c.launch);
+    EXPECT_STREQ(copy.folderOverride, c.folder ? c.folder : "");
+    EXPECT_STREQ(own, "C:\\own.exe");
   }
 }
 
 TEST(RelaunchCommandLines, ALineThatDoesNotFitIsRefused) {
+  lading::InstallState run;
+  lading::ResetInstallState(&run);
   char line[40];
   EXPECT_FALSE(lading::RelaunchCommandLine(line, sizeof line, "C:\\Temp\\_inst1.exe",
-                                           "D:\\a rather long folder\\setup.exe"));
-  EXPECT_FALSE(lading::ContinuationCommandLine(line, sizeof line,
-                                               "C:\\a long temporary folder\\_inst1.exe", 0, false));
-  EXPECT_TRUE(lading::ContinuationCommandLine(line, sizeof line, "C:\\T\\_inst1.exe", 0, false));
+                                           "D:\\a rather long folder\\setup.exe", &run));
+  EXPECT_TRUE(lading::RelaunchCommandLine(line, sizeof line, "C:\\T\\_inst1.exe", "D:\\s.exe",
+                                          &run));
+  lading::CopyText(run.folderOverride, "C:\\Program Files", lading::kPathCapacity);
+  EXPECT_FALSE(lading::RelaunchCommandLine(line, sizeof line, "C:\\T\\_inst1.exe", "D:\\s.exe",
+                                           &run));
+  EXPECT_FALSE(lading::ContinuationCommandLine(
+      line, sizeof line, "C:\\a long temporary folder\\_inst1.exe", 0, false, nullptr));
+  EXPECT_TRUE(
+      lading::ContinuationCommandLine(line, sizeof line, "C:\\T\\_inst1.exe", 0, false, nullptr));
+  EXPECT_FALSE(lading::ContinuationCommandLine(line, sizeof line, "C:\\T\\_inst1.exe", 0, false,
+                                               "C:\\Program Files\\Example"));
 }
 
 TEST(Continuation, WhichEntriesWaitForIt) {

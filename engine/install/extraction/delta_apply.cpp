@@ -38,6 +38,7 @@ struct DeltaBlock {
 // What one application holds: made safe to release before anything is acquired.
 struct Application {
   const u8* entry;
+  FileHandle* source;  // the payload stream's file, or the entry's downloaded piece
   FileHandle base;
   FileHandle output;
   char outputPath[kPathCapacity];
@@ -62,7 +63,7 @@ bool FailWith(i32 outcome, const char* path) {
 bool ReadStored(Application* a, void* into, u32 count) {
   if (count > a->storedLeft) return FailWith(kOutcomeInvalidData, gState.workPath);
   a->storedLeft -= count;
-  if (ReadPayload(&gState.sourceFile, into, count) == 0) return true;
+  if (ReadPayload(a->source, into, count) == 0) return true;
   if (!UserCancelled()) SetOutcome(kOutcomeUnreadable, gState.packagePath);
   return false;
 }
@@ -95,7 +96,7 @@ bool ReadDeltaBlock(Application* a, DeltaBlock* block, uint64_t limit) {
   // A packed length of 0 would make the decompression read on to the end of the file.
   if (packed == 0 || packed > a->storedLeft) return FailWith(kOutcomeInvalidData, gState.workPath);
   a->storedLeft -= packed;
-  i32 result = InflateToMemory(block->data, &gState.sourceFile, length, packed, &produced);
+  i32 result = InflateToMemory(block->data, a->source, length, packed, &produced);
   if (UserCancelled()) return false;
   if (result == StreamOk && produced == length) return true;
   if (result == StreamNoMemory) return FailWith(kOutcomeNoMemory, nullptr);
@@ -183,16 +184,23 @@ bool RunCommands(Application* a) {
   return Flush(a);
 }
 
+// Moves to byte `at` of the entry's delta data: in the payload it starts at the entry's
+// dataOffset, in a downloaded piece at the piece's first byte.
+bool SeekStored(Application* a, u32 at) {
+  if (a->source == &gState.sourceFile)
+    return SeekPayload(ReadU32(a->entry + kEntryDataOffsetAt) + at) == 0;
+  return SeekFile(*a->source, at) || FailWith(kOutcomeUnreadable, gState.workPath);
+}
+
 // Reads the delta data and writes the rebuilt file into the output. False when it stops.
 bool Rebuild(Application* a) {
-  u32 offset = ReadU32(a->entry + kEntryDataOffsetAt);
   uint64_t size = FileEntrySize(a->entry);
   uint64_t mostCommands = size * kDeltaMostCommandBytesPerByte;
-  if (SeekPayload(offset) != 0 || !ReadDeltaBlock(a, &a->commands, mostCommands)) return false;
+  if (!SeekStored(a, 0) || !ReadDeltaBlock(a, &a->commands, mostCommands)) return false;
   // A compressed stream that ends before its packed length leaves the stream's position
   // short of the next block.
   u32 used = ReadU32(a->entry + kEntryPackedSizeAt) - a->storedLeft;
-  if ((a->storedLeft && SeekPayload(offset + used) != 0) || !ReadDeltaBlock(a, &a->literals, size))
+  if ((a->storedLeft && !SeekStored(a, used)) || !ReadDeltaBlock(a, &a->literals, size))
     return false;
   a->block = static_cast<u8*>(Allocate(kOutputBlock));
   if (!a->block) return FailWith(kOutcomeNoMemory, nullptr);
@@ -203,12 +211,13 @@ bool Rebuild(Application* a) {
 
 }  // namespace
 
-// On entry the payload stream is open and `basePath` holds the base entry's file. On exit see
+// On entry `source` is open (the payload stream, or the entry's piece) and `basePath` holds the base entry's file. On exit see
 // delta_apply.h; both files are closed, the output is gone unless it became `basePath`, and
 // the blocks are released.
-bool ApplyDelta(const u8* entry, const char* basePath, u32 from, u32 to) {
+bool ApplyDelta(const u8* entry, const char* basePath, FileHandle* source, u32 from, u32 to) {
   Application a = {};
   a.entry = entry;
+  a.source = source;
   a.output = InvalidFile();
   a.storedLeft = ReadU32(entry + kEntryPackedSizeAt);
   a.from = a.shown = from;

@@ -172,22 +172,36 @@ bool WriteDeltaFile(const u8* entry, FileHandle* output) {
   const char* name = FileEntryString(entry, NameString);
   const u8* base = FileEntryOfLanguage(ReadU16(entry + kEntryDataListAt),
                                        ReadU32(entry + kEntryDataIndexAt));
-  // A missing base, or one fetched from the download location, leaves nothing to rebuild from.
-  u32 baseFlags = base ? FileEntryFlags(base) : Download;
-  if (baseFlags & ExternalFile) {
+  if (!base) {
+    // A package whose delta names no entry leaves nothing to rebuild from.
+    SetOutcome(kOutcomeInvalidData, name);
+    return false;
+  }
+  u32 start = EntryEndPercent(gState.entryIndex - 1, gState.entryCount);
+  u32 end = EntryEndPercent(gState.entryIndex, gState.entryCount);
+  // The entry's own downloaded piece takes the first half of its progress; the base's
+  // piece, when it has one, is fetched by WriteFileData like any downloaded file.
+  FileHandle piece = InvalidFile();
+  FileHandle* source = &gState.sourceFile;
+  if (FileEntryFlags(entry) & Download) {
+    u32 middle = start + (end - start) / 2;
+    piece = FetchPiece(entry, start, middle);
+    if (!IsValidFile(piece)) return false;
+    source = &piece;
+    start = middle;
+  }
+  bool rebuilt;
+  if (FileEntryFlags(base) & ExternalFile) {
     // The base lies beside the setup program under this entry's own name.
     CloseFile(output);
     RemoveFile(gState.tempFilePath);
-    if (!CopyExternalFile(name)) return false;
-  } else if (baseFlags & Download) {
-    SetOutcome(kOutcomeInvalidData, name);
-    return false;
-  } else if (!WriteFileData(base, output)) {
-    return false;
+    rebuilt = CopyExternalFile(name);
+  } else {
+    rebuilt = WriteFileData(base, output);
   }
-  return ApplyDelta(entry, gState.tempFilePath,
-                    EntryEndPercent(gState.entryIndex - 1, gState.entryCount),
-                    EntryEndPercent(gState.entryIndex, gState.entryCount));
+  rebuilt = rebuilt && ApplyDelta(entry, gState.tempFilePath, source, start, end);
+  CloseFile(&piece);
+  return rebuilt;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 //                        question; for the prompt for the next disc, writes its text to the file
 //                        SEEN, waits until the file READY exists, then presses OK
 //   --restart-later      answers the restart question after the finish page with "later"
+//   --arguments TEXT     starts SETUP with TEXT as its command line (switches such as /I "x")
+//   --folder PATH        types PATH into the folder page's field before pressing its Next
 #include <windows.h>
 
 #include <stdio.h>
@@ -32,7 +34,16 @@ bool IsFinishPage(lading_test::WizardDriver& d) {
   return d.Button(kNext).enabled && !d.Button(kCancel).enabled;
 }
 
-constexpr int kRestartLater = 2, kRestartQuestionText = 1000;
+constexpr int kRestartLater = 2, kRestartQuestionText = 1000, kFolderField = 1004;
+
+// The folder page is the page with the folder field; what a person types replaces its text.
+void TypeFolder(HWND page, const char* folder) {
+  HWND field = GetDlgItem(page, kFolderField);
+  DWORD_PTR ignored;
+  if (field)
+    SendMessageTimeoutA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder), SMTO_ABORTIFHUNG,
+                        5000, &ignored);
+}
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -66,6 +77,8 @@ int main(int argc, char** argv) {
   const char* discSeen = nullptr;
   const char* discReady = nullptr;
   bool restartLater = false;
+  std::string arguments;
+  const char* folder = nullptr;
   int at = 1;
   for (; at + 1 < argc; ++at) {
     std::string option = argv[at];
@@ -76,13 +89,17 @@ int main(int argc, char** argv) {
       discReady = argv[++at];
     } else if (option == "--restart-later") {
       restartLater = true;
+    } else if (option == "--arguments" && at + 2 < argc) {
+      arguments = argv[++at];
+    } else if (option == "--folder" && at + 2 < argc) {
+      folder = argv[++at];
     } else {
       return kBadArguments;
     }
   }
   if (at + 1 != argc) return kBadArguments;
   lading_test::WizardDriver original, copy;
-  if (!original.Start(argv[at])) return Fail("the setup program cannot be started");
+  if (!original.Start(argv[at], arguments)) return Fail("the setup program cannot be started");
   if (relaunched) {
     printf("original_exit=%d\n", static_cast<int>(original.WaitForExit(60000)));
     fflush(stdout);
@@ -96,6 +113,7 @@ int main(int argc, char** argv) {
   HWND page = d.PageDialog();
   for (int pages = 0; !IsProgressPage(d) && !IsFinishPage(d); ++pages) {
     if (pages == 16) return Fail("no progress page");
+    if (folder) TypeFolder(page, folder);
     QueryPerformanceCounter(&started);
     if (!d.Press(kNext)) return Fail("Next cannot be pressed");
     // The disc prompt may come before the progress page shows: the installation starts with
