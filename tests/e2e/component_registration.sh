@@ -34,22 +34,7 @@ type_library_key='HKCR\TypeLib\{4C414449-4E47-5459-5045-4C4942524152}'
 if [ ! -f "$font" ]; then echo "FAIL: $font is missing (fonts-dejavu-core)"; exit 1; fi
 
 mkdir -p "$work/src"
-# Renames the font in its Macintosh full-name records (platform 1, name id 4), the ones the
-# setup reads; the Windows records, which Wine goes by, keep "DejaVu Sans".
-python3 - "$font" "$work/src/LadingSans.ttf" <<'PY'
-import struct, sys
-data = bytearray(open(sys.argv[1], 'rb').read())
-tables = struct.unpack_from('>H', data, 4)[0]
-for i in range(tables):
-    tag, _, offset, _ = struct.unpack_from('>4sIII', data, 12 + 16 * i)
-    if tag == b'name':
-        count, storage = struct.unpack_from('>HH', data, offset + 2)
-        for r in range(count):
-            platform, _, _, name_id, length, at = struct.unpack_from('>6H', data, offset + 6 + 12 * r)
-            if platform == 1 and name_id == 4 and length == 11:
-                data[offset + storage + at:offset + storage + at + 11] = b'Lading Sans'
-open(sys.argv[2], 'wb').write(data)
-PY
+renamed_test_font "$font" "$work/src/LadingSans.ttf"
 for name in component fault_component busy busy2; do
   cp "$LADING_BIN/uninstaller_test_component.dll" "$work/src/$name.dll"
 done

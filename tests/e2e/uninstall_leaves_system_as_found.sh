@@ -44,21 +44,9 @@ cp "$LADING_BIN/record_arguments.exe" "$work/src/whole.scr"
 in_copy wine "$LADING_BIN/make_type_library.exe" "Z:${work//\//\\}\\src\\types.tlb" >/dev/null 2>&1
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Lading Whole Script\\Nested]\r\n"Imported"="yes"\r\n"Binary"=hex:01,02,03\r\n' \
   > "$work/src/settings.reg"
-# The font renamed "Lading Sans" in its Macintosh full-name records, the ones the setup reads:
-# Wine enters the system's own DejaVu fonts under the Fonts key by itself.
-python3 - "$font" "$work/src/LadingSans.ttf" <<'PY'
-import struct, sys
-data = bytearray(open(sys.argv[1], 'rb').read())
-for i in range(struct.unpack_from('>H', data, 4)[0]):
-    tag, _, offset, _ = struct.unpack_from('>4sIII', data, 12 + 16 * i)
-    if tag == b'name':
-        count, storage = struct.unpack_from('>HH', data, offset + 2)
-        for r in range(count):
-            platform, _, _, name_id, length, at = struct.unpack_from('>6H', data, offset + 6 + 12 * r)
-            if platform == 1 and name_id == 4 and length == 11:
-                data[offset + storage + at:offset + storage + at + 11] = b'Lading Sans'
-open(sys.argv[2], 'wb').write(data)
-PY
+# Wine enters the system's own DejaVu fonts under the Fonts key by itself: the product's font
+# has a name of its own.
+renamed_test_font "$font" "$work/src/LadingSans.ttf"
 cat > "$work/whole.toml" <<'TOML'
 [product]
 name = "Lading Whole"
