@@ -6,9 +6,10 @@
 # screen saver) is installed with /Q and removed by its uninstaller with /Q. The prefix's
 # registry and every folder and file of drive_c (size and hash) are compared before and after;
 # each difference must be one that the list below explains, else the test fails and shows it.
+# Last, an attended installation of a screen saver shows that what its finish starts ends.
 #   WINEPREFIX   the run's prefix (copied, never changed)
 #   LADING_BIN   build/win32/bin: engine.exe, uninstaller.exe, make_type_library.exe,
-#                uninstaller_test_component.dll, record_arguments.exe
+#                uninstaller_test_component.dll, record_arguments.exe, wizard_install.exe
 #   LADING_TOOL  the native lading program
 set -u
 source "$(dirname "$0")/common.bash"
@@ -186,4 +187,33 @@ check "the library's DllUnregisterServer ran" \
   test "$(value_of 'HKCU\Software\LadingUninstallerScratch' 'C:\lading_whole\component.dll')" = unregistered
 check "the system is as the installation found it ($(grep -c . <<<"$left") unexplained differences)" \
   test -z "$left"
+
+# Attended, the finish of the wizard makes the installed screen saver the current one through
+# "rundll32 desk.cpl,InstallScreenSaver FILE", started without waiting. Wine has no desk.cpl,
+# so its rundll32 ends without a word and the setting stays; what counts here is that the
+# wizard ends with 0 and nothing it started is left running (wineserver -w returns).
+cat > "$work/saver.toml" <<'TOML'
+[product]
+name = "Lading Saver"
+[install]
+folder = "C:\\lading_saver"
+[uninstall]
+enabled = false
+[[language]]
+texts = { "7.6" = "" }   # create the missing folder without asking: nobody answers here
+[[files]]
+source = "src/whole.scr"
+register = "screen-saver"
+TOML
+"$LADING_TOOL" build "$work/saver.toml" -o "$work/saver.exe" --engine "$LADING_BIN" -q ||
+  { echo "FAIL: lading build of the screen saver"; exit 1; }
+in_copy timeout 120 wine "$LADING_BIN/wizard_install.exe" "Z:${work//\//\\}\\saver.exe" \
+  >"$work/wizard.out" 2>&1 </dev/null
+rc=$?
+check "the attended installation of a screen saver ends with 0 (got $rc: $(cat "$work/wizard.out"))" \
+  test "$rc" -eq 0
+check "the screen saver is installed" cmp -s "$work/src/whole.scr" "$copy/drive_c/lading_saver/whole.scr"
+in_copy timeout 60 wineserver -w
+rc=$?
+check "nothing the finish started is left running (wineserver -w: $rc)" test "$rc" -eq 0
 e2e_finish "uninstall leaves the system as found"
