@@ -1,8 +1,9 @@
-// INI entries (section 0x123C): each key the setup wrote, and its section once nothing is left
-// in it. Only in a file that exists: the profile functions create a missing file even to
-// delete a key from it.
+// INI entries (section 0x123C): each key the setup wrote, its section once nothing is left
+// in it, and the file once nothing at all is left in it. Only in a file that exists: the
+// profile functions create a missing file even to delete a key from it.
 #include <windows.h>
 
+#include "blank_ini_file.h"
 #include "platform/file.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -22,6 +23,19 @@ bool IniFilePath(const UninstallRun& run, const IniEntryRecord& record, char* pa
   char windows[kPathCapacity];
   UINT n = GetWindowsDirectoryA(windows, kPathCapacity);
   return n > 0 && n < kPathCapacity && JoinRecordPath(windows, record.name, path, kPathCapacity);
+}
+
+// The file goes when it holds nothing but blank space: the profile functions created it for
+// the setup's entry (or it held nothing before), and an empty INI file is no one's setting.
+void RemoveBlankIniFile(const char* path) {
+  u8 text[kBlankIniLimit];
+  FileHandle file = OpenExistingFile(path, OpenMode::ReadShared);
+  if (!IsValidFile(file)) return;
+  u32 size = FileSize(file);
+  bool blank = size <= sizeof text && (size == 0 || ReadExact(file, text, size)) &&
+               IsBlankIniText(text, size);
+  CloseFile(&file);
+  if (blank) RemoveFile(path);
 }
 
 void RemoveEntriesOfSection(void* context, const SectionView& view) {
@@ -44,6 +58,7 @@ void RemoveEntriesOfSection(void* context, const SectionView& view) {
     if (ReadIniEntry(path, section, nullptr, "", keys, sizeof keys) == 0)
       WriteIniText(path, section, nullptr, nullptr);
     FlushIniFile(path);
+    RemoveBlankIniFile(path);
   }
 }
 

@@ -13,7 +13,9 @@ bool CallGuarded(void* function, void* argument) {
 }
 
 // Counted by the loads and look-ups of oleaut32 that it makes (the library group).
-bool RegisterTypeLibrary(const char* path) { return gSystemCalls.registerTypeLibrary(path); }
+bool RegisterTypeLibrary(const char* file, const char* registeredPath) {
+  return gSystemCalls.registerTypeLibrary(file, registeredPath);
+}
 
 bool AddFontFile(const char* path) {
   return gSystemCalls.injectFault(FaultSite::File) == 0 && gSystemCalls.addFontFile(path);

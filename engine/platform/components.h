@@ -17,9 +17,11 @@ u32 SetErrorMode(u32 mode);
 // own: an exception that the foreign code raises ends the call, not the process. False when
 // the call raised one.
 bool CallGuarded(void* function, void* argument);
-// Registers the type library at `path` through LoadTypeLibEx of oleaut32, looked up at run
-// time. False when oleaut32 lacks it or the library could not be registered.
-bool RegisterTypeLibrary(const char* path);
+// Registers the type library read from `file` under the path `registeredPath` (LoadTypeLibEx
+// and RegisterTypeLib of oleaut32, looked up at run time): the two differ for a file that
+// waits for the next start of Windows in its work file. False when oleaut32 lacks them or the
+// library could not be read or registered.
+bool RegisterTypeLibrary(const char* file, const char* registeredPath);
 // Makes the font file at `path` available to programs now (AddFontResource), or takes it away.
 bool AddFontFile(const char* path);
 bool RemoveFontFile(const char* path);

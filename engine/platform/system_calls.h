@@ -98,7 +98,7 @@ struct SystemCalls {
   // Components and fonts (platform/components.h).
   u32 (*setErrorMode)(u32 mode);
   bool (*callGuarded)(void* function, void* argument);
-  bool (*registerTypeLibrary)(const char* path);
+  bool (*registerTypeLibrary)(const char* file, const char* registeredPath);
   bool (*addFontFile)(const char* path);
   bool (*removeFontFile)(const char* path);
   void (*announceFontChange)();
@@ -174,7 +174,7 @@ void CloseLibrary(LibraryHandle library);
 i32 SaveShellLink(const ShellLinkFields& link, const char* linkPath, char* savedName);
 u32 SetErrorMode(u32 mode);
 bool CallGuarded(void* function, void* argument);
-bool RegisterTypeLibrary(const char* path);
+bool RegisterTypeLibrary(const char* file, const char* registeredPath);
 bool AddFontFile(const char* path);
 bool RemoveFontFile(const char* path);
 void AnnounceFontChange();

@@ -6,8 +6,10 @@
 # "Lading Sans": Wine enters the system's own DejaVu fonts under the Fonts key by itself).
 # Two libraries whose old copies file_locker holds open replace them
 # at the restart and queue their registration as RunOnce values VellLaunch000 and VellLaunch001,
-# which the restart (wineboot -r) carries out. The uninstaller started with /Q takes the
-# libraries', the type library's and the font's registrations back.
+# which the restart (wineboot -r) carries out. The type library is held open too: it is read
+# from its work file at once and registered under its destination, where the restart puts it.
+# The uninstaller started with /Q takes the libraries', the type library's and the font's
+# registrations back.
 #   WINEPREFIX   the run's prefix (copied, never changed)
 #   LADING_BIN   build/win32/bin: engine.exe, uninstaller.exe, silent_install.exe,
 #                file_locker.exe, make_type_library.exe, uninstaller_test_component.dll
@@ -32,22 +34,7 @@ type_library_key='HKCR\TypeLib\{4C414449-4E47-5459-5045-4C4942524152}'
 if [ ! -f "$font" ]; then echo "FAIL: $font is missing (fonts-dejavu-core)"; exit 1; fi
 
 mkdir -p "$work/src"
-# Renames the font in its Macintosh full-name records (platform 1, name id 4), the ones the
-# setup reads; the Windows records, which Wine goes by, keep "DejaVu Sans".
-python3 - "$font" "$work/src/LadingSans.ttf" <<'PY'
-import struct, sys
-data = bytearray(open(sys.argv[1], 'rb').read())
-tables = struct.unpack_from('>H', data, 4)[0]
-for i in range(tables):
-    tag, _, offset, _ = struct.unpack_from('>4sIII', data, 12 + 16 * i)
-    if tag == b'name':
-        count, storage = struct.unpack_from('>HH', data, offset + 2)
-        for r in range(count):
-            platform, _, _, name_id, length, at = struct.unpack_from('>6H', data, offset + 6 + 12 * r)
-            if platform == 1 and name_id == 4 and length == 11:
-                data[offset + storage + at:offset + storage + at + 11] = b'Lading Sans'
-open(sys.argv[2], 'wb').write(data)
-PY
+renamed_test_font "$font" "$work/src/LadingSans.ttf"
 for name in component fault_component busy busy2; do
   cp "$LADING_BIN/uninstaller_test_component.dll" "$work/src/$name.dll"
 done
@@ -96,31 +83,41 @@ check "inspect shows the font's destination" grep -q 'LadingSans.ttf *fonts' <<<
 
 folder=$copy/drive_c/lading_registration
 mkdir -p "$folder"
-for name in busy busy2; do
-  echo "old library" > "$folder/$name.dll"
-  in_copy wine "$LADING_BIN/file_locker.exe" "C:\\lading_registration\\$name.dll" 120 >/dev/null 2>&1 &
+for name in busy.dll busy2.dll types.tlb; do
+  echo "old library" > "$folder/$name"
+  in_copy wine "$LADING_BIN/file_locker.exe" "C:\\lading_registration\\$name" 120 >/dev/null 2>&1 &
   lockers+=($!)
-  for _ in $(seq 200); do [ -e "$folder/$name.dll.locked" ] && break; sleep 0.1; done
-  check "file_locker holds $name.dll" test -e "$folder/$name.dll.locked"
+  for _ in $(seq 200); do [ -e "$folder/$name.locked" ] && break; sleep 0.1; done
+  check "file_locker holds $name" test -e "$folder/$name.locked"
 done
+type_library_path() {
+  in_copy wine reg query "$type_library_key\\1.0\\0\\win32" /ve 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *(Default) *REG_SZ *//p'
+}
 in_copy timeout 120 wine "$LADING_BIN/silent_install.exe" "Z:${work//\//\\}\\setup.exe" >/dev/null 2>&1 </dev/null
 rc=$?
 check "installation ends with -2, a restart pending (got $rc)" test "$rc" -eq 254
 check "the library is registered" test "$(value_of "$registered_key" 'C:\lading_registration\component.dll')" = registered
 check "a library that faults while it registers ends nothing" test -f "$folder/fault_component.dll"
-check "the type library is registered" sh -c "WINEPREFIX='$copy' wine reg query '$type_library_key\\1.0\\0\\win32' 2>/dev/null | tr -d '\\r' | grep -qi 'lading_registration.types.tlb'"
+check "the type library in use is registered under its destination (got $(type_library_path))" \
+  test "$(type_library_path)" = 'C:\lading_registration\types.tlb'
 check "the registry script is imported" test "$(value_of 'HKCU\Software\LadingRegScript' Imported)" = yes
 check "the font is in the Fonts folder" cmp -s "$work/src/LadingSans.ttf" "$copy/drive_c/windows/Fonts/LadingSans.ttf"
 check "the Fonts value is named by the font's full name" test "$(value_of "$fonts_key" 'Lading Sans (TrueType)')" = LadingSans.ttf
 check "VellLaunch000 registers the first library in use" test "$(value_of "$run_once_key" VellLaunch000)" = 'regsvr32 /s "C:\lading_registration\busy.dll"'
 check "VellLaunch001 registers the second" test "$(value_of "$run_once_key" VellLaunch001)" = 'regsvr32 /s "C:\lading_registration\busy2.dll"'
+check "nothing waits for the restart to register the type library" test -z "$(value_of "$run_once_key" VellLaunch002)"
 check "the libraries in use are not registered before the restart" test -z "$(value_of "$registered_key" 'C:\lading_registration\busy.dll')"
 
-for name in busy busy2; do touch "$folder/$name.dll.release"; done
+for name in busy.dll busy2.dll types.tlb; do touch "$folder/$name.release"; done
 for pid in "${lockers[@]}"; do wait "$pid"; done
 in_copy wineboot -r >/dev/null 2>&1
 in_copy wineserver -w
 check "after the restart busy.dll is the new library" cmp -s "$work/src/busy.dll" "$folder/busy.dll"
+check "after the restart the registered path holds the new type library" \
+  cmp -s "$work/src/types.tlb" "$folder/types.tlb"
+check "and the registration still names it (got $(type_library_path))" \
+  test "$(type_library_path)" = 'C:\lading_registration\types.tlb'
 check "after the restart busy.dll is registered" test "$(value_of "$registered_key" 'C:\lading_registration\busy.dll')" = registered
 check "after the restart busy2.dll is registered" test "$(value_of "$registered_key" 'C:\lading_registration\busy2.dll')" = registered
 check "Windows has run and deleted the RunOnce values" test -z "$(value_of "$run_once_key" VellLaunch000)"

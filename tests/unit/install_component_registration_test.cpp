@@ -24,7 +24,8 @@ struct RecordedSystem {
   bool keyOpens = true;
   bool writeFails = false;
   bool typeLibraryRegisters = false;
-  std::vector<std::string> calls;  // "register PATH", "unregister PATH", "typelib PATH"
+  // "register PATH", "unregister PATH", "typelib FILE as REGISTERED-PATH"
+  std::vector<std::string> calls;
   std::string openedLibrary;
 };
 RecordedSystem* gRecorded;
@@ -61,8 +62,8 @@ void* LibraryFunctionCall(LibraryHandle, const char* name) {
   return nullptr;
 }
 void CloseLibraryCall(LibraryHandle) {}
-bool RegisterTypeLibraryCall(const char* path) {
-  gRecorded->calls.push_back(std::string("typelib ") + path);
+bool RegisterTypeLibraryCall(const char* file, const char* registeredPath) {
+  gRecorded->calls.push_back(std::string("typelib ") + file + " as " + registeredPath);
   return gRecorded->typeLibraryRegisters;
 }
 
@@ -80,6 +81,8 @@ class ComponentRegistration : public lading_test::InstallStateFixture {
     gSystemCalls.closeLibrary = CloseLibraryCall;
     gSystemCalls.registerTypeLibrary = RegisterTypeLibraryCall;
     CopyText(gState.workPath, "C:\\App\\lib.dll", kPathCapacity);
+    // The work file of the entry in progress: where a file waiting for the restart is now.
+    CopyText(gState.tempFilePath, "C:\\App\\lading1.tmp", kPathCapacity);
   }
   void TearDown() override {
     RestoreSystemCalls();
@@ -116,9 +119,14 @@ TEST_F(ComponentRegistration, RegistrationsByStatusAndTheRunOnceNamesOfOneProces
       {"a library at the restart queues regsvr32 and unregisters the old one", 0, StatusAtRestart,
        false, {"unregister C:\\App\\lib.dll"}, "regsvr32 /s \"C:\\App\\lib.dll\""},
       {"a type library registers through LoadTypeLibEx", TypeLibrary, StatusNew, true,
-       {"typelib C:\\App\\lib.dll"}, nullptr},
+       {"typelib C:\\App\\lib.dll as C:\\App\\lib.dll"}, nullptr},
+      // Windows renames the work file to the destination at its next start: the registration
+      // reads the work file now but names the destination, and nothing waits for the restart.
+      {"a type library at the restart is read from its work file, entered as the destination",
+       TypeLibrary, StatusAtRestart, true, {"typelib C:\\App\\lading1.tmp as C:\\App\\lib.dll"},
+       nullptr},
       {"a type library at the restart that cannot be registered now queues regtlib",
-       TypeLibrary, StatusAtRestart, false, {"typelib C:\\App\\lib.dll"},
+       TypeLibrary, StatusAtRestart, false, {"typelib C:\\App\\lading1.tmp as C:\\App\\lib.dll"},
        "regtlib -q \"C:\\App\\lib.dll\""},
   };
   std::string lastName;

@@ -63,7 +63,10 @@ bool RegisterComponent(u8* entry) {
   }
   const char* command = "regsvr32 /s";
   if (options & TypeLibrary) {
-    if (RegisterTypeLibrary(file)) return true;
+    // Read from the file that is there now, entered under the destination: a work file that
+    // waits for the restart is renamed to the destination by Windows, and a registration
+    // naming the work file would point at a file that no longer exists after that start.
+    if (RegisterTypeLibrary(file, gState.workPath)) return true;
     if (!atRestart) {
       RunRegistrationTool(true, "regtlib.exe", "-q", gState.workPath);
       return true;

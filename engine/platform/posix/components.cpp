@@ -10,7 +10,7 @@ bool CallGuarded(void* function, void*) {
   reinterpret_cast<long (*)()>(function)();
   return true;
 }
-bool RegisterTypeLibrary(const char*) { return false; }
+bool RegisterTypeLibrary(const char*, const char*) { return false; }
 bool AddFontFile(const char*) { return false; }
 bool RemoveFontFile(const char*) { return false; }
 void AnnounceFontChange() {}

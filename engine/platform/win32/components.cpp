@@ -68,8 +68,9 @@ namespace lading {
 namespace real_calls {
 namespace {
 
-constexpr u32 kRegisterKind = 1;  // REGKIND_REGISTER
+constexpr u32 kLoadOnly = 2;  // REGKIND_NONE: LoadTypeLibEx registers nothing itself
 using LoadTypeLibExCall = HRESULT(WINAPI*)(const WCHAR* path, u32 kind, void** library);
+using RegisterTypeLibCall = HRESULT(WINAPI*)(void* library, const WCHAR* path, const WCHAR* help);
 using ReleaseCall = ULONG(WINAPI*)(void* object);
 
 }  // namespace
@@ -79,17 +80,28 @@ u32 SetErrorMode(u32 mode) { return ::SetErrorMode(mode); }
 bool CallGuarded(void* function, void* argument) { return GuardedCall(function, argument) == 0; }
 
 // LoadTypeLibEx is missing from the oleaut32 of a Windows 95 without DCOM; the library and its
-// look-up go through the library calls, so that fault injection reaches them too.
-bool RegisterTypeLibrary(const char* path) {
-  WCHAR wide[kPathCapacity];
+// look-ups go through the library calls, so that fault injection reaches them too.
+// LoadTypeLibEx with REGKIND_REGISTER would enter the path it read the library from; the
+// library is read with REGKIND_NONE and entered by RegisterTypeLib under `registeredPath`,
+// so that a file that becomes the destination only at the next start of Windows is registered
+// where it will be, not where its work file is now.
+bool RegisterTypeLibrary(const char* file, const char* registeredPath) {
+  WCHAR wideFile[kPathCapacity];
+  WCHAR wideRegistered[kPathCapacity];
   // A path of more than 260 characters cannot name the file the type library is in.
-  if (!MultiByteToWideChar(CP_ACP, 0, path, -1, wide, kPathCapacity)) return false;
+  if (!MultiByteToWideChar(CP_ACP, 0, file, -1, wideFile, kPathCapacity) ||
+      !MultiByteToWideChar(CP_ACP, 0, registeredPath, -1, wideRegistered, kPathCapacity))
+    return false;
   LibraryHandle oleaut = lading::OpenLibrary("oleaut32.dll");
   auto load = reinterpret_cast<LoadTypeLibExCall>(lading::LibraryFunction(oleaut, "LoadTypeLibEx"));
+  auto enter =
+      reinterpret_cast<RegisterTypeLibCall>(lading::LibraryFunction(oleaut, "RegisterTypeLib"));
   void* library = nullptr;
-  bool registered = load && SUCCEEDED(load(wide, kRegisterKind, &library)) && library;
+  bool registered = false;
+  if (load && enter && SUCCEEDED(load(wideFile, kLoadOnly, &library)) && library)
+    registered = SUCCEEDED(enter(library, wideRegistered, nullptr));
   // ITypeLib::Release is entry 2 of its table, after QueryInterface and AddRef.
-  if (registered) (*reinterpret_cast<ReleaseCall**>(library))[2](library);
+  if (library) (*reinterpret_cast<ReleaseCall**>(library))[2](library);
   lading::CloseLibrary(&oleaut);
   return registered;
 }
