@@ -599,6 +599,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   writer::SetupFile setup;
   try {
     setup = writer::AssembleSetup(engineImage, records, payload, split);
+    UpdatePeChecksum(&setup.setup);
   } catch (const std::exception& e) {
     throw BuildError(e.what());
   }

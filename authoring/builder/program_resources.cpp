@@ -225,10 +225,7 @@ writer::Bytes WithProgramResources(const writer::Bytes& image, const ProgramReso
                  static_cast<uint32_t>(initialised - rawSize + newRawSize));
   writer::SetU32(out, pe.optional + kImageSize, writer::SizeField(AlignUp(uint64_t{rva} + tree.size(), sectionAlignment)));
   writer::SetU32(out, pe.optional + kDirectories + 8 * kResourceDirectory + 4, writer::SizeField(tree.size()));
-  // The loader ignores the checksum of a program; it is kept true where the engine sets one,
-  // as tools that check it (and drivers' rules) expect.
-  if (writer::GetU32(out, pe.optional + kChecksum) != 0)
-    writer::SetU32(out, pe.optional + kChecksum, PeChecksum(out, pe.optional + kChecksum));
+  UpdatePeChecksum(&out);
   // The engine takes the first package magic after offset 1020 for the package: an icon that
   // held those bytes would hide the package behind it.
   if (out.size() > kMagicSearchFrom &&
@@ -252,6 +249,15 @@ writer::Bytes SetupProgramImage(const Project& p, const writer::Bytes& engine) {
                          " bytes, and its package must start below offset " + std::to_string(kSearchWindowEnd) +
                          ": give an icon with fewer or smaller pictures");
   return image;
+}
+
+void UpdatePeChecksum(writer::Bytes* file) {
+  // The loader ignores the checksum of a program; it is kept true where the engine sets one,
+  // as tools that check it expect.
+  if (!IsPeProgram(*file)) return;
+  size_t at = writer::GetU32(*file, kNewHeaderAt) + kOptionalAt + kChecksum;
+  if (at + 4 > file->size() || writer::GetU32(*file, at) == 0) return;
+  writer::SetU32(*file, at, PeChecksum(*file, at));
 }
 
 uint32_t PeChecksum(const writer::Bytes& image, size_t checksumAt) {

@@ -45,6 +45,11 @@ writer::Bytes WithProgramResources(const writer::Bytes& image, const ProgramReso
 // BuildError when the project's icon is damaged or the engine cannot take the resources.
 writer::Bytes SetupProgramImage(const Project& project, const writer::Bytes& engine);
 
+// Sets the checksum field of the PE program that `file` begins with to the checksum of the
+// whole file (the program and the package after it), as tools that check it read the file;
+// nothing when the program leaves the field 0 or `file` is no PE program.
+void UpdatePeChecksum(writer::Bytes* file);
+
 // The PE checksum of `image` (the field at `checksumAt` counted as 0): the 16-bit
 // ones'-complement-style sum of the file plus its length, as CheckSumMappedFile computes it.
 uint32_t PeChecksum(const writer::Bytes& image, size_t checksumAt);

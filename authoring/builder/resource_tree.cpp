@@ -23,6 +23,7 @@ struct TreeReader {
   const writer::Bytes& section;
   uint32_t sectionRva;
   std::vector<ResourceEntry>* entries;
+  uint64_t copied = 0;  // bytes of data taken so far
 
   void Check(uint64_t at, uint64_t size) const {
     if (at + size > section.size()) throw std::invalid_argument("a resource entry points outside the section");
@@ -64,14 +65,19 @@ struct TreeReader {
         Walk(target & ~kHighBit, level + 1, path);
         continue;
       }
+      if (entries->size() >= section.size() / kDataEntrySize)
+        throw std::invalid_argument("the resource directory repeats itself");
       Check(target, kDataEntrySize);
       uint64_t rva = writer::GetU32(section, target), size = writer::GetU32(section, target + 4);
       if (rva < sectionRva) throw std::invalid_argument("a resource's data lies outside the section");
       Check(rva - sectionRva, size);
       path.codePage = writer::GetU32(section, target + 8);
+      // Resources of a sound section do not overlap, so together they fit into it; a
+      // directory that names the same data again and again would copy it without end.
+      copied += size;
+      if (copied > section.size()) throw std::invalid_argument("the resource directory repeats itself");
       path.data.assign(section.begin() + (rva - sectionRva), section.begin() + (rva - sectionRva + size));
       entries->push_back(path);
-      if (entries->size() > section.size()) throw std::invalid_argument("the resource directory repeats itself");
     }
   }
 };

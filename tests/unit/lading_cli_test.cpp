@@ -117,6 +117,7 @@ TEST_F(LadingCli, BuildVerifyExtractGivesBackEveryFile) {
 // Programs details, the registry, INI and file edits, and the programs run with their phase
 // and arguments.
 TEST_F(LadingCli, InspectShowsDetailsEditsAndProgramsRun) {
+  fs::create_directories(dir_ / "out");
   ASSERT_EQ(Build(R"(
 [product]
 name = "Cli Test"
