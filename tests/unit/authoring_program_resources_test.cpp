@@ -268,6 +268,25 @@ TEST_F(ProjectIcon, ADamagedIconIsAnErrorAtItsKey) {
   EXPECT_THROW(SetupProgramImage(p, StandInBuildInputs().engineImage), BuildError) << "a missing icon";
 }
 
+// The package must start below offset 200000: an icon that pushes it beyond is named as the
+// cause, before anything is compressed.
+TEST_F(ProjectIcon, AnIconTooLargeForThePackageWindowIsAnErrorAtItsKey) {
+  Bytes engine = RealEngine();
+  NEED_REAL_ENGINE(engine);
+  Project p = Read("name = \"Iconic\"\nicon = \"app.ico\"\n");
+  WriteIcon(IconFile({128, 128}));  // two pictures of 64 KB
+  try {
+    SetupProgramImage(p, engine);
+    ADD_FAILURE() << "no error";
+  } catch (const BuildError& e) {
+    EXPECT_EQ(e.line, 3);
+    EXPECT_NE(std::string(e.what()).find("product.icon: app.ico makes the setup program's image"), std::string::npos)
+        << e.what();
+  }
+  WriteIcon(IconFile({16, 32, 48}));
+  EXPECT_LT(SetupProgramImage(p, engine).size(), engine.size() + 20000);
+}
+
 TEST_F(ProjectIcon, ProductKeysFillTheVersionTexts) {
   Project p = Read("name = \"Iconic\"\nversion = \"4.2\"\npublisher = \"Acme\"\ncopyright = \"(c) 2026 Acme\"\n");
   ProgramResources r = ProgramResourcesOf(p);
