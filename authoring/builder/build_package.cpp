@@ -22,6 +22,7 @@
 #include "builder/look_picture_file.h"
 #include "builder/packed_dib.h"
 #include "builder/page_pictures.h"
+#include "builder/program_resources.h"
 #include "builder/version_resource.h"
 #include "builder/wizard_layout.h"
 #include "formats/package_format.h"
@@ -384,6 +385,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   const Project& settingsProject = inLanguage.empty() ? p : inLanguage.front();
   if (p.includeUninstaller && inputs.uninstallerImage.empty())
     throw BuildError("the uninstaller program is missing (uninstall.enabled needs it)");
+  const Bytes engineImage = SetupProgramImage(p, inputs.engineImage);
 
   // Distinct sources, in the order the project names them.
   std::vector<PackedFile> packed;
@@ -584,7 +586,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
     // records and the start of the payload; each data file on a disc of its own with its
     // 4-byte size. A data file holds at most 4 GB - 1 bytes (its size field, and ISO 9660's
     // largest file).
-    uint64_t setupHead = std::max<uint64_t>(inputs.engineImage.size(), kMagicSearchFrom) + kMagicSize + 12;
+    uint64_t setupHead = std::max<uint64_t>(engineImage.size(), kMagicSearchFrom) + kMagicSize + 12;
     for (const Bytes& r : records) setupHead += r.size();
     if (setupHead >= p.dataFileSize)
       throw BuildError("output.data_file_size: a disc of " + std::to_string(p.dataFileSize) +
@@ -596,7 +598,8 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
   if (payload.size() > 0xFFFFFFFFull) throw BuildError("the files take more than 4 GB");
   writer::SetupFile setup;
   try {
-    setup = writer::AssembleSetup(inputs.engineImage, records, payload, split);
+    setup = writer::AssembleSetup(engineImage, records, payload, split);
+    UpdatePeChecksum(&setup.setup);
   } catch (const std::exception& e) {
     throw BuildError(e.what());
   }

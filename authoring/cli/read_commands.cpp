@@ -16,6 +16,7 @@
 #include "reader/setup_reader.h"
 #include "reader/stored_data.h"
 #include "reader/system_edits_reader.h"
+#include "reader/uninstall_details_reader.h"
 #include "reader/wizard_layout_reader.h"
 #include "writer/control_rows.h"
 #include "writer/setup_file.h"
@@ -227,6 +228,20 @@ void PrintSystemEdits(const reader::LanguageInfo& lang, uint32_t cp) {
   }
 }
 
+// The values the setup writes under the product's Uninstall key beside its own (version,
+// publisher, links, icon), in the first language's code page.
+void PrintUninstallDetails(const SetupImage& setup, uint32_t cp) {
+  if (setup.uninstallDetails.empty()) return;
+  auto list = reader::ReadUninstallDetails(setup.uninstallDetails);
+  std::printf("\nAdd/Remove Programs%s\n", list.damaged ? " (the list is damaged after these)" : "");
+  for (const writer::UninstallDetail& d : list.records) {
+    std::string value = d.kind == UninstallDetailNumber ? "number " + std::to_string(d.number)
+                        : d.kind == UninstallDetailFileReference ? "installed file " + Quoted(d.text, cp)
+                                                                 : Quoted(d.text, cp);
+    std::printf("  %-15s %s\n", Shown(d.name, cp).c_str(), value.c_str());
+  }
+}
+
 void PrintLanguage(const SetupImage& setup, size_t n, const ReadOptions& options) {
   const reader::LanguageInfo& lang = setup.languages[n];
   const Bytes& r = lang.record;
@@ -269,6 +284,11 @@ void PrintLanguage(const SetupImage& setup, size_t n, const ReadOptions& options
                   f.fileOptions & MenuShortcutShowBits, f.flags & MenuShortcutOption, cp);
     PrintShortcut("desktop", f.strings[5], "#Desktop#", f.strings[6], f.strings[7], 0,
                   (f.fileOptions & DesktopShortcutShowBits) >> 2, f.flags & DesktopShortcutOption, cp);
+    if (f.flags & RunPhaseBits)
+      std::printf("      %-10s %s, %s\n", "run", authoring::DescribeFileFlags(f.flags & RunAfterInstallBits, 0).c_str(),
+                  f.strings[RunArgumentsString].empty()
+                      ? "no arguments"
+                      : ("arguments " + Quoted(f.strings[RunArgumentsString], cp)).c_str());
   }
   PrintSystemEdits(lang, cp);
   if (!options.showTexts && !options.loudness.verbose) return;
@@ -423,6 +443,7 @@ int RunInspect(const ReadOptions& options) {
                   setup.singlePage->second);
     std::string location = reader::RecordText(setup.settings, kSettingsDownloadLocationAt);
     if (!location.empty()) std::printf("\ndownload location: %s\n", location.c_str());
+    PrintUninstallDetails(setup, options.codePage);
     PrintWizardLayout(setup);
     for (size_t n = 0; n < setup.languages.size(); ++n) PrintLanguage(setup, n, options);
   } catch (const ReadError& e) {

@@ -125,6 +125,10 @@ struct Project {
   std::string productUrl;      // Add/Remove Programs: the product's web page
   std::string helpUrl;         // and its support page
   std::string displayIcon;     // the installed name of the file whose icon it shows
+  // The setup program's own version information and icon.
+  std::string productDescription;  // FileDescription; "<product> Setup" unless given
+  std::string copyright;           // LegalCopyright; none unless given
+  std::string iconPath;            // a .ico file as written (relative to `folder`); empty: the engine's
   std::string defaultFolder = "#Program Files#\\{product}";
   std::optional<RegistryPlace> folderRegistry;  // read back, and recorded when `recordFolder`
   std::optional<IniPlace> folderIni;

@@ -91,6 +91,10 @@ void ReadProduct(Table& root, Project* p) {
   p->productUrl = t->String("url");
   p->helpUrl = t->String("help_url");
   p->displayIcon = t->String("display_icon");
+  p->productDescription = t->String("description", p->productName + " Setup");
+  p->copyright = t->String("copyright");
+  p->iconPath = t->String("icon");
+  if (t->Has("icon") && p->iconPath.empty()) Fail(t->Node("icon"), "product.icon", "names no file: give a .ico file");
   t->RejectUnknownKeys();
 }
 

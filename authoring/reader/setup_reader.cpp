@@ -203,6 +203,7 @@ SetupImage ReadSetup(const std::string& path) {
       case BackgroundTitleChunk: setup.backgroundTitle = plain; break;
       case TitleStyleChunk: setup.titleStyle = plain; break;
       case UninstallerChunk: setup.uninstaller = plain; break;
+      case UninstallDetailsChunk: setup.uninstallDetails = plain; break;
       case LanguageChunk: setup.languages.back().record = plain; break;
       case FileTableChunk:
         setup.languages.back().fileTable = plain;

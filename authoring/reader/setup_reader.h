@@ -62,6 +62,7 @@ struct SetupImage {
   Bytes backgroundTitle;
   Bytes titleStyle;
   Bytes uninstaller;
+  Bytes uninstallDetails;                // the Add/Remove Programs details record
   std::vector<LanguageInfo> languages;
   std::optional<std::pair<uint16_t, uint16_t>> singlePage;
   uint32_t payloadSizeAt = 0;   // file offset of the payload's u32 N

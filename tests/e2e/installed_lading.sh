@@ -30,9 +30,12 @@ project=$work/publisher
 cp -r "$work/root/usr/share/doc/lading/examples/demo" "$project"
 (cd "$project" && env -u LADING_ENGINE_DIR PATH=/usr/bin:/bin "$lading" build lading.toml -o setup.exe -q)
 check "the installed lading builds the example" test -f "$project/setup.exe"
-engine_size=$(stat -c %s "$LADING_BIN/engine.exe")
-check "the setup program starts with the built-in engine" \
-  cmp -s <(head -c "$engine_size" "$project/setup.exe") "$LADING_BIN/engine.exe"
+# The setup program is the built-in engine with the product's resources: every byte from the
+# end of the headers to its resource section, the last, is the engine's.
+headers=$((16#$(i686-w64-mingw32-objdump -p "$LADING_BIN/engine.exe" | awk '$1 == "SizeOfHeaders" {print $2}')))
+resources=$((16#$(i686-w64-mingw32-objdump -h "$LADING_BIN/engine.exe" | awk '$2 == ".rsrc" {print $6}')))
+check "the setup program holds the built-in engine's code and data" \
+  cmp -s -i "$headers" -n $((resources - headers)) "$project/setup.exe" "$LADING_BIN/engine.exe"
 check "the setup program verifies" "$lading" verify "$project/setup.exe"
 check "--engine still overrides the built-in engine" \
   bash -c "! '$lading' build '$project/lading.toml' -o '$work/other.exe' --engine '$work/none' 2>/dev/null"

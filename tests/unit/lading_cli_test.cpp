@@ -113,6 +113,56 @@ TEST_F(LadingCli, BuildVerifyExtractGivesBackEveryFile) {
   EXPECT_EQ(uninstaller.size(), 3000u + 8u);  // the program and an empty uninstall log's end
 }
 
+// inspect shows what the package does to the system besides copying files: the Add/Remove
+// Programs details, the registry, INI and file edits, and the programs run with their phase
+// and arguments.
+TEST_F(LadingCli, InspectShowsDetailsEditsAndProgramsRun) {
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(Build(R"(
+[product]
+name = "Cli Test"
+version = "3.1"
+publisher = "Acme Tools"
+url = "https://acme.example/"
+display_icon = "app.exe"
+[[files]]
+source = "files/app.exe"
+run = "finish-page"
+run_arguments = "/welcome \"first run\""
+run_options = ["wait"]
+[[files]]
+source = "files/empty.dat"
+[[registry]]
+key = "Software\\Acme"
+name = "Path"
+value = "#InstallDir#"
+[[ini]]
+file = "#InstallDir#\\acme.ini"
+section = "Main"
+key = "Mode"
+value = "full"
+[[file_edits]]
+file = "#InstallDir#\\empty.dat"
+text = "added"
+append = true
+)"), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunInspect(Read()), 0);
+  std::string listing = testing::internal::GetCapturedStdout();
+  for (const char* line : {"Add/Remove Programs\n", "  DisplayVersion  \"3.1\"\n", "  Publisher       \"Acme Tools\"\n",
+                           "  URLInfoAbout    \"https://acme.example/\"\n",
+                           "  DisplayIcon     installed file \"app.exe\"\n",
+                           "      run        run:finish-page,run-wait, arguments \"/welcome \"first run\"\"\n",
+                           "    HKCU\\Software\\Acme \"Path\" = text \"#InstallDir#\"\n",
+                           "    #InstallDir#\\acme.ini [Main] Mode = \"full\"\n",
+                           "    #InstallDir#\\empty.dat: \"added\" at the end\n"})
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+  // A file that is not run has no run line.
+  size_t empty = listing.find("empty.dat ");
+  ASSERT_NE(empty, std::string::npos) << listing;
+  EXPECT_NE(listing.compare(listing.find('\n', empty) + 1, 10, "      run "), 0) << listing;
+}
+
 // zlib-max, for the whole project or for one file, gives a smaller setup program whose files
 // lading's own zlib reader verifies and extracts as written.
 TEST_F(LadingCli, ZlibMaxGivesASmallerSetupThatVerifiesAndExtracts) {

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include "golden_package.h"
+#include "icon_fixture.h"
 #include "platform/file_time.h"
 #include "test_support.h"
 #include "file_test_support.h"
@@ -106,6 +110,68 @@ TEST_F(LadingExe, BuildsASetupThatVerifiesExtractsAndRuns) {
   Bytes first = lading_test::ReadWholeFile(setup);
   ASSERT_EQ(Lading(BuildArguments(folder_ + "project\\lading.toml", setup)), 0u);
   EXPECT_EQ(lading_test::ReadWholeFile(setup), first);
+}
+
+// The setup program carries the product's icon and version information where Explorer reads
+// them, and still finds and installs its package.
+TEST_F(LadingExe, SetupProgramCarriesTheProductsIconAndVersion) {
+  lading_test::WriteWholeFile(folder_ + "project\\app.ico", IconFile({16, 32}));
+  lading_test::WriteWholeFile(folder_ + "project\\iconic.toml", Text(R"(
+[product]
+name = "Wine Iconic"
+version = "2.5.1.9"
+publisher = "Acme Wine"
+copyright = "(c) 2026 Acme Wine"
+icon = "app.ico"
+[uninstall]
+enabled = false
+[[files]]
+source = "files/readme.txt"
+)"));
+  std::string setup = folder_ + "iconic.exe";
+  ASSERT_EQ(Lading(BuildArguments(folder_ + "project\\iconic.toml", setup)), 0u);
+
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(setup.c_str(), &ignored);
+  ASSERT_GT(size, 0u) << GetLastError();
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoA(setup.c_str(), 0, size, info.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00020005u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00010009u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00020005u);
+  WORD* translation = nullptr;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_GE(length, 4u);
+  EXPECT_EQ(translation[0], 0x0409);
+  char table[64];
+  wsprintfA(table, "\\StringFileInfo\\%04x%04x\\", translation[0], translation[1]);
+  const std::pair<const char*, const char*> texts[] = {{"CompanyName", "Acme Wine"},
+                                                       {"ProductName", "Wine Iconic"},
+                                                       {"ProductVersion", "2.5.1.9"},
+                                                       {"FileVersion", "2.5.1.9"},
+                                                       {"FileDescription", "Wine Iconic Setup"},
+                                                       {"LegalCopyright", "(c) 2026 Acme Wine"}};
+  for (const auto& [name, expected] : texts) {
+    char* value = nullptr;
+    ASSERT_TRUE(VerQueryValueA(info.data(), (std::string(table) + name).c_str(), reinterpret_cast<void**>(&value), &length))
+        << name;
+    EXPECT_STREQ(value, expected) << name;
+  }
+
+  EXPECT_GE(ExtractIconExA(setup.c_str(), -1, nullptr, nullptr, 0), 1u);
+  HICON large = nullptr, small = nullptr;
+  ASSERT_GE(ExtractIconExA(setup.c_str(), 0, &large, &small, 1), 1u);
+  EXPECT_TRUE(large);
+  if (large) DestroyIcon(large);
+  if (small) DestroyIcon(small);
+
+  EXPECT_EQ(Lading("verify \"" + setup + "\""), 0u);
+  std::string installed = folder_ + "installed";
+  ASSERT_EQ(RunAndWait("\"" + setup + "\" /Q /I \"" + installed + "\"", 60000), 0u);
+  EXPECT_EQ(lading_test::ReadWholeFile(installed + "\\readme.txt"), sources_[0].second);
 }
 
 TEST_F(LadingExe, ProjectErrorsEndWithOneAndWriteNothing) {
