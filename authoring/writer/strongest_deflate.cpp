@@ -52,9 +52,9 @@ Bytes CompressZlibZopfli(const Bytes& plain) {
   size_t size = 0;
   ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, plain.data(), plain.size(), &raw, &size);
   std::unique_ptr<unsigned char, MallocRelease> held(raw);
-  // Zopfli reports no failure; a stream shorter than the zlib header and trailer means its
-  // allocation gave out.
-  if (!held || size < 6) throw std::runtime_error("zlib-max compression: out of memory");
+  // Zopfli has no failure result; a stream shorter than a zlib header and trailer is not one,
+  // and is never stored.
+  if (!held || size < 6) throw std::runtime_error("zlib-max compression failed");
   return Bytes(held.get(), held.get() + size);
 }
 
