@@ -489,9 +489,13 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
                                                     writer::Method::Zlib));
   for (Bytes& record : BackgroundRecords(p.look, settingsProject.look.backgroundTitle.text))
     records.push_back(std::move(record));
+  // The uninstaller program and the file tables are the largest records: a project that asks
+  // for the smallest zlib streams gets them there too.
+  writer::Effort recordEffort =
+      p.compression == Compression::ZlibMax ? writer::Effort::Strongest : writer::Effort::Standard;
   if (p.includeUninstaller)
     records.push_back(writer::EncodeCompressedChunk(UninstallerChunk, inputs.uninstallerImage,
-                                                    writer::Method::Zlib));
+                                                    writer::Method::Zlib, 0, recordEffort));
   if (p.includeUninstaller && p.registerUninstall) {
     try {
       records.push_back(writer::EncodeChunk(
@@ -575,7 +579,7 @@ writer::SetupFile BuildSetup(const Project& p, const BuildInputs& inputs, BuildR
       entries.push_back(e);
     }
     records.push_back(writer::EncodeCompressedChunk(FileTableChunk, writer::EncodeFileTable(entries),
-                                                    writer::Method::Zlib));
+                                                    writer::Method::Zlib, 0, recordEffort));
     for (auto& [id, list] : SystemEditListsFor(pl))
       records.push_back(writer::EncodeCompressedChunk(id, list, writer::Method::Zlib));
   }

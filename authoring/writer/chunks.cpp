@@ -55,11 +55,12 @@ Bytes EncodeChunk(uint16_t id, const Bytes& data, uint16_t flags) {
   return out;
 }
 
-Bytes EncodeCompressedChunk(uint16_t id, const Bytes& plain, Method method, uint16_t flags) {
+Bytes EncodeCompressedChunk(uint16_t id, const Bytes& plain, Method method, uint16_t flags,
+                            Effort effort) {
   Bytes data;
   PutU32(data, SizeField(plain.size()));
   PutU8(data, static_cast<uint8_t>(method));
-  PutBytes(data, CompressStream(plain, method));
+  PutBytes(data, CompressStream(plain, method, effort));
   return EncodeChunk(id, data, static_cast<uint16_t>(flags | Compressed));
 }
 

@@ -25,7 +25,8 @@ Bytes CompressStream(const Bytes& plain, Method method, Effort effort = Effort::
 Bytes EncodeChunk(uint16_t id, const Bytes& data, uint16_t flags = 0);
 // One record whose data is the compressed form: u32 unpacked size, method byte, stream; the
 // Compressed flag is added to `flags`.
-Bytes EncodeCompressedChunk(uint16_t id, const Bytes& plain, Method method, uint16_t flags = 0);
+Bytes EncodeCompressedChunk(uint16_t id, const Bytes& plain, Method method, uint16_t flags = 0,
+                            Effort effort = Effort::Standard);
 // The payload record: header (length field N), u32 N, then the N bytes held by the setup file.
 Bytes EncodePayloadChunk(const Bytes& setupPart);
 // The same appended to `out`, from `size` bytes at `setupPart`, without a copy in between.

@@ -35,7 +35,7 @@ compression = "bzip2"
 [[files]]
 source = "files/sub"
 folder = "sub"
-compression = "zlib-max"  # libdeflate: Debian's on Linux, built from its source for mingw
+compression = "zlib-max"  # libdeflate and zopfli: Debian's on Linux, built from their sources for mingw
 [[files]]
 source = "files/Café €.txt"
 languages = [0]

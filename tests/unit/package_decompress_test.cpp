@@ -4,6 +4,7 @@
 
 #include "package/decompress.h"
 #include "package_test_support.h"
+#include "writer/strongest_deflate.h"
 
 namespace lading_test {
 namespace {
@@ -103,6 +104,34 @@ TEST_F(DecompressTest, ExtractsStrongestZlibStreams) {
     uint32_t produced = 0;
     EXPECT_EQ(Inflate(stored.data, stored.size, &memory, &produced), lading::StreamOk) << c.what;
     EXPECT_EQ(memory, c.content) << c.what;
+  }
+}
+
+// Each of the two encoders behind the strongest stream, read by the engine's inflate: text of
+// repeated words (zopfli's parse wins there), mixed content across many blocks, and empty
+// content, whose stream (a block holding only its end code) the engine inflates to nothing.
+TEST_F(DecompressTest, ExtractsTheStreamsOfBothStrongestEncoders) {
+  static const char* const kWords[] = {"install", "folder ", "setup", "window", "file ", "the "};
+  std::string words;
+  for (uint32_t x = 3; words.size() < 50000;) words += kWords[((x = x * 1103515245u + 12345u) >> 16) % 6];
+  struct Case {
+    const char* what;
+    Bytes content;
+  };
+  const Case cases[] = {
+      {"repeated words", Bytes(words.begin(), words.end())},
+      {"mixed, many blocks", Content(300000)},
+      {"empty", {}},
+  };
+  for (const Case& c : cases) {
+    for (Bytes (*encoder)(const Bytes&) : {CompressZlibZopfli, CompressZlibLibdeflate}) {
+      Bytes stored{static_cast<uint8_t>(Method::Zlib)};
+      PutBytes(stored, encoder(c.content));
+      EXPECT_EQ(Extract(stored, static_cast<uint32_t>(stored.size())), lading::StreamOk) << c.what;
+      EXPECT_EQ(output_, c.content) << c.what;
+      EXPECT_EQ(written_, c.content.size()) << c.what;
+      EXPECT_EQ(checksum_, Checksum(c.content)) << c.what;
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "formats/package_format.h"
 #include "writer/chunks.h"
@@ -13,6 +15,7 @@
 #include "writer/settings_record.h"
 #include "writer/setup_file.h"
 #include "writer/small_records.h"
+#include "writer/strongest_deflate.h"
 
 namespace lading::writer {
 namespace {
@@ -106,6 +109,68 @@ TEST(WriterChunks, StrongestZlibIsAPlainZlibStream) {
   }
   // bzip2 has one strength: the effort changes nothing.
   EXPECT_EQ(CompressStream(noise, Method::Bzip2, Effort::Strongest), CompressStream(noise, Method::Bzip2));
+}
+
+// The strongest stream is the smaller of two encoders, and each wins somewhere: zopfli on text
+// of repeated words (its iterated cost model finds the shorter parse) and on empty input (one
+// fixed block against a stored one), libdeflate on skewed literals without matches (its
+// Huffman tables fit better). Whichever wins, the stream is the winner's bytes and inflates
+// to the content; an equal size keeps libdeflate's.
+TEST(WriterChunks, StrongestZlibKeepsTheSmallerEncoderOutput) {
+  static const char* const kWords[] = {"install", "folder ", "setup", "window", "file ", "the "};
+  std::string words;
+  uint32_t x = 3;
+  while (words.size() < 20000) words += kWords[((x = x * 1103515245u + 12345u) >> 16) % 6];
+  Bytes skewed;
+  for (x = 5; skewed.size() < 60000;) skewed.push_back("aaaaaaaabbbbcccd"[((x = x * 1103515245u + 12345u) >> 16) % 16]);
+  enum Winner { Zopfli, Libdeflate };
+  struct Case {
+    const char* what;
+    Bytes plain;
+    Winner winner;
+  };
+  const Case cases[] = {
+      {"repeated words", Bytes(words.begin(), words.end()), Zopfli},
+      {"empty", {}, Zopfli},
+      {"skewed literals", skewed, Libdeflate},
+  };
+  for (const Case& c : cases) {
+    Bytes zopfli = CompressZlibZopfli(c.plain);
+    Bytes libdeflate = CompressZlibLibdeflate(c.plain);
+    Bytes strongest = CompressZlibStrongest(c.plain);
+    if (c.winner == Zopfli) {
+      EXPECT_LT(zopfli.size(), libdeflate.size()) << c.what << ": the fixture no longer shows zopfli winning";
+      EXPECT_EQ(strongest, zopfli) << c.what;
+    } else {
+      EXPECT_LT(libdeflate.size(), zopfli.size()) << c.what << ": the fixture no longer shows libdeflate winning";
+      EXPECT_EQ(strongest, libdeflate) << c.what;
+    }
+    EXPECT_EQ(Decompress(zopfli, Method::Zlib, c.plain.size()), c.plain) << c.what << ": zopfli";
+    EXPECT_EQ(Decompress(libdeflate, Method::Zlib, c.plain.size()), c.plain) << c.what << ": libdeflate";
+  }
+}
+
+// The files of a package are compressed on all cores at once: an encoder that kept state
+// between calls, or shared it between threads, would make the package depend on which thread
+// took which file. The same inputs on four threads at once give the bytes of one thread.
+TEST(WriterChunks, StrongestZlibIsTheSameOnSeveralThreads) {
+  std::vector<Bytes> inputs;
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    Bytes plain;
+    uint32_t x = seed;
+    while (plain.size() < 6000 * seed) plain.push_back("setup folder window "[((x = x * 1103515245u + 12345u) >> 16) % 20]);
+    inputs.push_back(plain);
+  }
+  std::vector<Bytes> alone;
+  for (const Bytes& plain : inputs) alone.push_back(CompressZlibStrongest(plain));
+  std::vector<Bytes> together(inputs.size());
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (size_t i = t; i < inputs.size(); i += 4) together[i] = CompressZlibStrongest(inputs[i]);
+    });
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < inputs.size(); ++i) EXPECT_EQ(together[i], alone[i]) << "input " << i;
 }
 
 TEST(WriterChunks, PayloadRecordStatesNTwice) {
