@@ -137,7 +137,10 @@ class WizardDownloadTest : public ::testing::Test {
     CreateDirectoryA((folder_ + "project").c_str(), nullptr);
     CreateDirectoryA((folder_ + "project\\files").c_str(), nullptr);
     for (int i = 0; i < 3; ++i) WriteText(folder_ + "project\\files\\piece" + std::to_string(i) + ".bin", Noise(400000, 10 + i));
-    for (int i = 0; i < 6; ++i) WriteText(folder_ + "project\\files\\local" + std::to_string(i) + ".bin", Noise(2 << 20, 20 + i));
+    // The local files are bzip2 streams of text that compresses: their slow unpacking keeps
+    // the file phase on screen long enough for a poller on a busy machine to see its texts.
+    for (int i = 0; i < 6; ++i)
+      WriteText(folder_ + "project\\files\\local" + std::to_string(i) + ".bin", SeededContent(2 << 20, 20 + i));
     before_ = DownloadFolders();
   }
 
@@ -150,7 +153,7 @@ class WizardDownloadTest : public ::testing::Test {
                        std::to_string(server->Port()) + "/\"\n"
                        "[[language]]\ntexts = { \"7.6\" = \"\" }\n"
                        "[[files]]\nsource = \"files/piece*.bin\"\ndownload = true\n"
-                       "[[files]]\nsource = \"files/local*.bin\"\n";
+                       "[[files]]\nsource = \"files/local*.bin\"\ncompression = \"bzip2\"\n";
     std::string path = folder_ + "project\\lading.toml";
     WriteText(path, toml);
     lading::writer::SetupFile setup;
