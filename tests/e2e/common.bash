@@ -32,6 +32,15 @@ check() {
 
 in_copy() { WINEPREFIX=$copy "$@"; }
 
+# Builds project $1 into the setup program $2 with this build's engine; a refused project ends
+# the test with lading's own message.
+build_setup() {
+  local out
+  if ! out=$("$LADING_TOOL" build "$1" -o "$2" --engine "$LADING_BIN" 2>&1); then
+    echo "FAIL: lading build $1"; echo "$out"; exit 1
+  fi
+}
+
 # A failing run must be repeatable with the very same files, so test data comes from a seeded
 # generator rather than /dev/urandom.
 seeded_bytes() {

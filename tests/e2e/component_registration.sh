@@ -72,9 +72,7 @@ register = "registry-script"
 source = "src/LadingSans.ttf"
 register = "font"
 TOML
-if ! out=$("$LADING_TOOL" build "$work/registration.toml" -o "$work/setup.exe" --engine "$LADING_BIN" 2>&1); then
-  echo "FAIL: lading build"; echo "$out"; exit 1
-fi
+build_setup "$work/registration.toml" "$work/setup.exe"
 shown=$("$LADING_TOOL" inspect "$work/setup.exe")
 check "inspect shows a library" grep -q 'component.dll.*register:library' <<<"$shown"
 check "inspect shows a type library" grep -q 'types.tlb.*register:type-library' <<<"$shown"

@@ -40,9 +40,7 @@ name = "recorder.exe"
 run = "setup-end"
 run_arguments = "ran-after-restart"
 EOF
-if ! out=$("$LADING_TOOL" build "$work/setup.toml" -o "$work/setup.exe" --engine "$LADING_BIN" 2>&1); then
-  echo "FAIL: lading build"; echo "$out"; exit 1
-fi
+build_setup "$work/setup.toml" "$work/setup.exe"
 
 folder="$copy/drive_c/chosen place"
 mkdir -p "$folder"

@@ -78,9 +78,7 @@ name = "app.exe"
 languages = [1]
 EOF
 for name in first second; do
-  if ! out=$("$LADING_TOOL" build "$work/$name.toml" -o "$work/$name.exe" --engine "$LADING_BIN" 2>&1); then
-    echo "FAIL: lading build $name"; echo "$out"; exit 1
-  fi
+  build_setup "$work/$name.toml" "$work/$name.exe"
 done
 echo "app.exe version 2: $(stat -c %s "$work/src/app2.exe") bytes;" \
      "second setup program: $(stat -c %s "$work/second.exe") bytes"
@@ -162,9 +160,7 @@ source = "src/lib2.dll"
 name = "lib.dll"
 delta_base = "lib1.dll"
 EOF
-if ! out=$("$LADING_TOOL" build "$work/downloaded.toml" -o "$work/downloaded.exe" --engine "$LADING_BIN" 2>&1); then
-  echo "FAIL: lading build downloaded"; echo "$out"; exit 1
-fi
+build_setup "$work/downloaded.toml" "$work/downloaded.exe"
 check "three pieces published" test "$(ls "$work/downloaded_pieces" | grep -c '\.bin$')" -eq 3
 check "lading verify rebuilds the deltas from the pieces" \
   "$LADING_TOOL" verify "$work/downloaded.exe" --pieces "$work/downloaded_pieces"

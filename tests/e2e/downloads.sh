@@ -47,9 +47,7 @@ TOML
 }
 build() {  # $1: name, $2: location
   project "$2" > "$work/$1.toml"
-  if ! out=$("$LADING_TOOL" build "$work/$1.toml" -o "$work/$1.exe" --engine "$LADING_BIN" 2>&1); then
-    echo "FAIL: lading build $1"; echo "$out"; exit 1
-  fi
+  build_setup "$work/$1.toml" "$work/$1.exe"
 }
 build http "http://127.0.0.1:$port/http_pieces/"
 build file "file:///Z:${work}/file_pieces/"

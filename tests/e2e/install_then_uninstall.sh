@@ -41,9 +41,7 @@ source = "src/docs"
 folder = "docs"
 compression = "zlib-max"  # the stronger encoder's streams, read by the engine's own inflate
 TOML
-if ! out=$("$LADING_TOOL" build "$work/life.toml" -o "$work/setup.exe" --engine "$LADING_BIN" 2>&1); then
-  echo "FAIL: lading build"; echo "$out"; exit 1
-fi
+build_setup "$work/life.toml" "$work/setup.exe"
 batches_before=$(temp_batches)
 
 folder=$copy/drive_c/lading_life

@@ -43,8 +43,7 @@ source = "src/notes.ladingdoc"
 run = "after-install"
 run_options = ["document"]
 TOML
-"$LADING_TOOL" build "$work/after.toml" -o "$work/setup.exe" --engine "$LADING_BIN" -q ||
-  { echo "FAIL: lading build"; exit 1; }
+build_setup "$work/after.toml" "$work/setup.exe"
 (cd "$work" && in_copy timeout 120 wine "$LADING_BIN/silent_install.exe" "Z:${work//\//\\}\\setup.exe" \
   >/dev/null 2>&1 </dev/null)
 rc=$?

@@ -34,9 +34,7 @@ name = "first.bin"
 source = "src/second.bin"
 name = "second.bin"
 EOF
-if ! out=$("$LADING_TOOL" build "$work/setup.toml" -o "$work/setup.exe" --engine "$LADING_BIN" 2>&1); then
-  echo "FAIL: lading build"; echo "$out"; exit 1
-fi
+build_setup "$work/setup.toml" "$work/setup.exe"
 check "the payload is split over data files" test -f "$work/setup.D02"
 # The setup program is on disc 1, the data files from the first on are on disc 2.
 cp "$work/setup.exe" "$work/disc1/"

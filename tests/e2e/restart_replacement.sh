@@ -34,10 +34,7 @@ name = "busy.txt"
 source = "src/plain_$version.txt"
 name = "plain.txt"
 EOF
-  if ! out=$("$LADING_TOOL" build "$work/$version.toml" -o "$work/setup_$version.exe" \
-               --engine "$LADING_BIN" 2>&1); then
-    echo "FAIL: lading build for $version"; echo "$out"; exit 1
-  fi
+  build_setup "$work/$version.toml" "$work/setup_$version.exe"
 done
 
 for version in winxp win98; do

@@ -42,9 +42,7 @@ languages = [0]
 TOML
 
 mkdir -p "$work/linux" "$work/windows"
-if ! out=$("$LADING_TOOL" build "$work/project/lading.toml" -o "$work/linux/setup.exe" --engine "$LADING_BIN" 2>&1); then
-  echo "FAIL: lading build"; echo "$out"; exit 1
-fi
+build_setup "$work/project/lading.toml" "$work/linux/setup.exe"
 windows_path() { echo "Z:${1//\//\\}"; }
 cp "$LADING_BIN/lading.exe" "$work/"
 if ! out=$(in_copy wine "$work/lading.exe" build -q --engine "$(windows_path "$LADING_BIN")" \

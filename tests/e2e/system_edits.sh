@@ -92,9 +92,7 @@ append = true
 new_line = true
 text = "done"
 TOML
-if ! out=$("$LADING_TOOL" build "$work/edits.toml" -o "$work/setup.exe" --engine "$LADING_BIN" 2>&1); then
-  echo "FAIL: lading build"; echo "$out"; exit 1
-fi
+build_setup "$work/edits.toml" "$work/setup.exe"
 shown=$("$LADING_TOOL" inspect "$work/setup.exe")
 check "inspect lists the registry values" grep -q 'HKCU\\Software\\Lading Edits\\Settings "Count" = number "42"' <<<"$shown"
 check "inspect lists the INI entries" grep -q 'settings.ini \[Paths\] Data = "#InstallDir#\\data"' <<<"$shown"

@@ -129,9 +129,7 @@ append = true
 new_line = true
 text = "#InstallDir#"
 TOML
-if ! out=$("$LADING_TOOL" build "$work/whole.toml" -o "$work/setup.exe" --engine "$LADING_BIN" 2>&1); then
-  echo "FAIL: lading build"; echo "$out"; exit 1
-fi
+build_setup "$work/whole.toml" "$work/setup.exe"
 
 # Wine links the user's Desktop to the Linux home, which the snapshot does not follow: a folder
 # of the prefix in its place keeps the desktop shortcut inside what is compared.
@@ -205,8 +203,7 @@ texts = { "7.6" = "" }   # create the missing folder without asking: nobody answ
 source = "src/whole.scr"
 register = "screen-saver"
 TOML
-"$LADING_TOOL" build "$work/saver.toml" -o "$work/saver.exe" --engine "$LADING_BIN" -q ||
-  { echo "FAIL: lading build of the screen saver"; exit 1; }
+build_setup "$work/saver.toml" "$work/saver.exe"
 in_copy timeout 120 wine "$LADING_BIN/wizard_install.exe" "Z:${work//\//\\}\\saver.exe" \
   >"$work/wizard.out" 2>&1 </dev/null
 rc=$?
