@@ -19,7 +19,6 @@ constexpr u32 kCopyBlock = 32768;
 constexpr u32 kCommandCapacity = 4 * kPathCapacity + 64;
 // Windows takes the command line of a RunOnce value only up to 260 characters; a longer one
 // is not registered at all rather than left to start something else.
-constexpr u32 kRunOnceCommandCapacity = 261;
 static_assert(kRunOnceCommandCapacity <= kCommandCapacity, "one buffer holds both lines");
 
 // The copy's path in quotes: the temporary folder of a profile may hold blanks, and an
@@ -113,6 +112,14 @@ bool ContinuationCommandLine(char* line, u32 capacity, const char* copyPath, i32
          (!folder || !folder[0] || AppendQuotedSwitch(line, capacity, " /I", folder));
 }
 
+bool ContinuationRunOnceLine(char* line, const char* copyPath, i32 language,
+                             bool launchApplication, const char* folder) {
+  return ContinuationCommandLine(line, kRunOnceCommandCapacity, copyPath, language,
+                                 launchApplication, folder) ||
+         ContinuationCommandLine(line, kRunOnceCommandCapacity, copyPath, language,
+                                 launchApplication, nullptr);
+}
+
 // On entry sourcePath names the setup file; for AfterRestart the package is loaded, a
 // language selected and installFolder holds the folder this run installed into: the copy
 // loads the package afresh, which would give it the package's default folder, so the folder
@@ -130,8 +137,8 @@ bool RelaunchCopy(RelaunchForm form) {
   char line[kCommandCapacity];
   bool started =
       afterRestart
-          ? ContinuationCommandLine(line, kRunOnceCommandCapacity, copy, gState.currentLanguage,
-                                    gState.launchApplication, gState.installFolder) &&
+          ? ContinuationRunOnceLine(line, copy, gState.currentLanguage, gState.launchApplication,
+                                    gState.installFolder) &&
                 AddRunOnceCommand(line) == RunOnceResult::Stored
           : RelaunchCommandLine(line, sizeof line, copy, gState.sourcePath, &gState) &&
                 RunCommandLine(line);

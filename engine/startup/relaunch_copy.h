@@ -31,5 +31,12 @@ bool RelaunchCommandLine(char* line, u32 capacity, const char* copyPath, const c
 // ` /I "folder"` when `folder` names one.
 bool ContinuationCommandLine(char* line, u32 capacity, const char* copyPath, i32 language,
                              bool launchApplication, const char* folder);
+// The continuation's RunOnce line in `line` (kRunOnceCommandCapacity bytes): with ` /I "folder"`
+// when the whole fits in the 260 characters Windows runs, else without it, so that a long
+// folder costs the continuation its folder (it takes the package's) but never the continuation
+// itself. False when not even the copy's path and switches fit.
+constexpr u32 kRunOnceCommandCapacity = 261;
+bool ContinuationRunOnceLine(char* line, const char* copyPath, i32 language,
+                             bool launchApplication, const char* folder);
 
 }  // namespace lading

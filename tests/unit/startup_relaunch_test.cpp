@@ -274,6 +274,19 @@ TEST(RelaunchCommandLines, ALineThatDoesNotFitIsRefused) {
                                                "C:\\Program Files\\Example"));
 }
 
+TEST(RelaunchCommandLines, AFolderTooLongForRunOnceIsLeftOutNotTheContinuation) {
+  const std::string copy = "C:\\Documents and Settings\\me\\Temp\\_inst1.exe";
+  const std::string fits = "D:\\" + std::string(150, 'f');
+  const std::string tooLong = "D:\\" + std::string(230, 'l');
+  char line[lading::kRunOnceCommandCapacity];
+  ASSERT_TRUE(lading::ContinuationRunOnceLine(line, copy.c_str(), 0, false, fits.c_str()));
+  EXPECT_EQ(std::string(line), "\"" + copy + "\" /B1 /DEL /N /I \"" + fits + "\"");
+  ASSERT_TRUE(lading::ContinuationRunOnceLine(line, copy.c_str(), 0, false, tooLong.c_str()));
+  EXPECT_EQ(std::string(line), "\"" + copy + "\" /B1 /DEL /N");
+  const std::string copyTooLong = "C:\\" + std::string(250, 't') + "\\_inst1.exe";
+  EXPECT_FALSE(lading::ContinuationRunOnceLine(line, copyTooLong.c_str(), 0, false, nullptr));
+}
+
 TEST(Continuation, WhichEntriesWaitForIt) {
   using namespace lading;
   struct Case {
